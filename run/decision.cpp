@@ -1,0 +1,55 @@
+#include "run/decision.h"
+
+#include "platform/command.h"
+#include "run/console.h"
+#include "run/countdown.h"
+#include "run/weekday.h"
+#include "settings/settings_bytes.h"
+
+namespace {
+
+void LaunchChkdsk() { RunCommandLine("CHKDSK"); }
+
+void RecordToday(FileHandle settingsFile, int today) {
+  SettingsWrite(settingsFile, LAST_DAY_POS, NumberText(today));
+}
+
+}  // namespace
+
+void NormalRun(FileHandle settingsFile, std::string_view contents, bool override,
+               bool colourEnabled) {
+  // The interval held stays as read, also when the default is written for later runs.
+  const int interval = SettingsDigit(contents, INTERVAL_POS);
+  FirstRunDefault(settingsFile, interval);
+
+  const int today = TodayWeekday();
+  SetColour(colourEnabled, today);  // the weekday colour, numbered like the day
+  const int lastCheckDay = SettingsDigit(contents, LAST_DAY_POS);
+
+  if (lastCheckDay == 0) {
+    // A first run takes the check as done today.
+    RecordToday(settingsFile, today);
+    return;
+  }
+  if (override) {
+    LaunchChkdsk();
+    RecordToday(settingsFile, today);
+    CountdownReport(today, lastCheckDay, interval, ReportEntry::AFTER_OVERRIDE, 0);
+    return;
+  }
+  const int dueDay = lastCheckDay + interval;
+  if (dueDay > DAYS_IN_WEEK) {
+    const int wrappedDueDay = dueDay - DAYS_IN_WEEK;
+    if (wrappedDueDay != today) {
+      CountdownReport(today, lastCheckDay, interval, ReportEntry::NOT_DUE_WRAPPED, wrappedDueDay);
+      return;
+    }
+  } else if (dueDay != today) {
+    CountdownReport(today, lastCheckDay, interval, ReportEntry::NOT_DUE_PLAIN, 0);
+    return;
+  }
+  // Due: the day is recorded only once CHKDSK has started, so that a failed
+  // launch leaves the check due.
+  LaunchChkdsk();
+  RecordToday(settingsFile, today);
+}

@@ -1,0 +1,29 @@
+// The two settings digits, kept at fixed byte positions of the settings file.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/files.h"
+
+// Positions are counted from 1, the file's first byte. On DOS both lie in the
+// zero padding of the program's own header, which the loader ignores.
+inline constexpr std::size_t INTERVAL_POS = 200;
+inline constexpr std::size_t LAST_DAY_POS = INTERVAL_POS + 4;
+// The most of the file read at start-up.
+inline constexpr std::size_t CONTENTS_LIMIT = 32766;
+inline constexpr std::string_view SETTINGS_FILE_NAME = "TAVRIN.EXE";
+inline constexpr int DEFAULT_INTERVAL = 3;
+
+// Opens, or creates empty, the settings file in the program directory.
+FileHandle OpenSettingsFile(std::string_view programDirectory);
+// The file's first bytes, at most CONTENTS_LIMIT, read once.
+std::string_view ReadFileContents(FileHandle settingsFile);
+// The digit at a position of the contents: 0 to 9, and 0 for any other byte
+// and for a position past the end of the contents.
+int SettingsDigit(std::string_view contents, std::size_t position);
+// Writes the bytes of text into the file from position on.
+void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_view text);
+// Puts the default interval into a file that holds none, and says so.
+void FirstRunDefault(FileHandle settingsFile, int intervalAsRead);
+void CloseSettingsFile(FileHandle settingsFile);

@@ -1,0 +1,122 @@
+// Every platform operation of every main path made to fail in turn: the run
+// must end in the error trap at once, keep the writes made before the failure
+// and nothing else, and leave a check whose launch failed still due.
+#include "scenario.h"
+
+namespace {
+
+constexpr int FAULT_CODE = 28;
+const std::string TRAP_MESSAGE = "There has been an error.  Please notify author of these numbers: ";
+
+struct PathSetup {
+  const char* name;
+  int interval;
+  int lastCheckDay;
+  int today;
+  std::string tail;
+};
+
+struct Outcome {
+  int status;
+  std::string transcript;
+  std::vector<FakeWrite> writes;
+  std::string settings;
+  std::size_t launches;
+  bool paused;
+  int fallibleOperations;
+};
+
+Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
+  ResetFake();
+  if (setup.interval >= 0) Fake().files[SETTINGS_PATH] = SettingsBytes(setup.interval, setup.lastCheckDay);
+  Fake().dayOfWeek = setup.today % 7;
+  Fake().commandTail = setup.tail;
+  Fake().failAt = failAt;
+  Fake().failPersists = failPersists;
+  Fake().failCode = FAULT_CODE;
+  int status = RunOnFake();
+  FakeMachine& m = Fake();
+  return {status, m.transcript, m.writes, m.files[SETTINGS_PATH], m.launches.size(), m.paused,
+          m.fallibleOperations};
+}
+
+std::string Apply(std::string bytes, const std::vector<FakeWrite>& writes) {
+  for (const FakeWrite& write : writes) {
+    if (bytes.size() < write.offset + write.bytes.size()) {
+      bytes.resize(write.offset + write.bytes.size(), '\0');
+    }
+    bytes.replace(write.offset, write.bytes.size(), write.bytes);
+  }
+  return bytes;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class FaultCountdown : public ::testing::TestWithParam<PathSetup> {};
+
+TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
+  const PathSetup& setup = GetParam();
+  const Outcome clean = RunPath(setup, 0, false);
+  const std::string old = setup.interval >= 0 ? SettingsBytes(setup.interval, setup.lastCheckDay) : "";
+  const bool isInterval = StartsWith(clean.transcript, "The interval for");
+  const std::size_t signOffStart = clean.transcript.find("Thank you for using TAVRIN.");
+
+  for (bool persists : {false, true}) {
+    for (int failAt = 1; failAt <= clean.fallibleOperations; ++failAt) {
+      SCOPED_TRACE(std::string(persists ? "persistent" : "single") + " failure at operation " +
+                   std::to_string(failAt));
+      const Outcome failed = RunPath(setup, failAt, persists);
+
+      EXPECT_EQ(failed.status, 2);
+      EXPECT_FALSE(failed.paused);
+      EXPECT_LE(failed.launches, clean.launches);
+      ASSERT_LE(failed.writes.size(), clean.writes.size());
+      EXPECT_TRUE(std::equal(failed.writes.begin(), failed.writes.end(), clean.writes.begin()));
+      EXPECT_EQ(failed.settings, Apply(old, failed.writes));
+      if (clean.launches == 1 && failed.launches == 0 && setup.lastCheckDay > 0) {
+        EXPECT_EQ(failed.settings.at(203), old.at(203)) << "a failed launch recorded the day";
+      }
+
+      if (persists) {
+        // The trap's own writes fail too and are ignored: nothing more appears.
+        EXPECT_TRUE(StartsWith(clean.transcript, failed.transcript));
+        continue;
+      }
+      const std::size_t trapAt = failed.transcript.find(TRAP_MESSAGE);
+      ASSERT_NE(trapAt, std::string::npos);
+      const std::string before = failed.transcript.substr(0, trapAt);
+      EXPECT_TRUE(StartsWith(clean.transcript, before));
+      const bool inSignOff = isInterval && before.size() >= signOffStart &&
+                             before.size() < clean.transcript.size();
+      const std::string location = inSignOff ? " 200 \n" : " 0 \n";
+      std::string numbers = failed.transcript.substr(trapAt + TRAP_MESSAGE.size());
+      EXPECT_TRUE(StartsWith(numbers, " 28 ")) << numbers;
+      ASSERT_GE(numbers.size(), location.size());
+      EXPECT_EQ(numbers.substr(numbers.size() - location.size()), location);
+      EXPECT_EQ(numbers.find_first_not_of(' ', 4), numbers.size() - location.size() + 1);
+    }
+  }
+  const Outcome beyond = RunPath(setup, clean.fallibleOperations + 1, true);
+  EXPECT_EQ(beyond.status, clean.status);
+  EXPECT_EQ(beyond.transcript, clean.transcript);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainPaths, FaultCountdown,
+    ::testing::Values(PathSetup{"FirstRunNoFile", -1, 0, 4, ""},
+                      PathSetup{"NoDayRecorded", 3, 0, 4, ""},
+                      PathSetup{"Override", 3, 1, 3, "O"},
+                      PathSetup{"WrapDue", 3, 6, 2, ""},
+                      PathSetup{"WrapNotDue", 3, 6, 7, ""},
+                      PathSetup{"NoWrapDue", 3, 1, 4, ""},
+                      PathSetup{"NoWrapNotDue", 3, 1, 1, ""},
+                      PathSetup{"IntervalOne", 3, 1, 2, "1"},
+                      PathSetup{"IntervalFive", 3, 1, 2, "5"},
+                      PathSetup{"IntervalTailPast204", 3, 1, 2, "1.25000"},
+                      PathSetup{"Refused", 3, 1, 2, "8"},
+                      PathSetup{"Help", 3, 1, 2, "?"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Where the settings file is, and how files of any length and content read.
+#include "settings/location.h"
+
+#include "scenario.h"
+#include "settings/settings_bytes.h"
+
+namespace {
+
+TEST(ProgramDirectory, CutsAtTheLastSeparatorOnly) {
+  struct Case {
+    std::string_view path;
+    std::string_view directory;
+  };
+  for (auto [path, directory] : {Case{"C:\\UTIL\\TAVRIN.EXE", "C:\\UTIL"},
+                                 Case{"C:\\TAVRIN.EXE", "C:"},
+                                 Case{"C:\\A\\B\\C\\TAVRIN.EXE", "C:\\A\\B\\C"},
+                                 Case{"C:\\UTIL.OLD\\TAVRIN.EXE", "C:\\UTIL.OLD"},
+                                 Case{"C:\\DOS\\CD.EXE", "C:\\DOS"},
+                                 Case{"\\TAVRIN.EXE", ""},
+                                 Case{"TAVRIN.EXE", ""},
+                                 Case{"", ""},
+                                 Case{"C:\\DIR\\", "C:\\DIR"}}) {
+    EXPECT_EQ(ProgramDirectory(path, '\\'), directory) << path;
+  }
+  EXPECT_EQ(ProgramDirectory("/usr/local/bin/tavrin", '/'), "/usr/local/bin");
+}
+
+TEST_F(Scenario, RenamedCopyUsesTavrinExeBesideIt) {
+  Fake().programPath = "C:\\DOS\\CD.EXE";
+  SetToday(3);
+  Run("");
+  EXPECT_EQ(Fake().opened, std::vector<std::string>{"C:\\DOS\\TAVRIN.EXE"});
+  EXPECT_EQ(Fake().files["C:\\DOS\\TAVRIN.EXE"].size(), 204u);
+  EXPECT_EQ(Fake().files.count("C:\\DOS\\CD.EXE"), 0u);
+}
+
+TEST_F(Scenario, PosixPathsUseTheirOwnSeparator) {
+  Fake().programPath = "/opt/tavrin/bin/tavrin";
+  Fake().separator = '/';
+  Run("?");
+  EXPECT_EQ(Fake().opened, std::vector<std::string>{"/opt/tavrin/bin/TAVRIN.EXE"});
+}
+
+TEST(SettingsDigit, ReadsOneAsciiDigitAndZeroForAnythingElse) {
+  std::string contents(210, 'x');
+  for (int byte = 0; byte < 256; ++byte) {
+    contents[199] = static_cast<char>(byte);
+    int expected = byte >= '0' && byte <= '9' ? byte - '0' : 0;
+    EXPECT_EQ(SettingsDigit(contents, INTERVAL_POS), expected) << byte;
+  }
+  contents[199] = '1';
+  contents[200] = '5';
+  EXPECT_EQ(SettingsDigit(contents, INTERVAL_POS), 1);  // one byte only, never 15
+  EXPECT_EQ(SettingsDigit(contents.substr(0, 203), LAST_DAY_POS), 0);
+  EXPECT_EQ(SettingsDigit("", INTERVAL_POS), 0);
+}
+
+TEST_F(Scenario, ShortFilesReadAsUnsetAndGrowToTheirWrites) {
+  // Lengths around both positions; what is read decides the path taken.
+  struct Case {
+    std::size_t length;
+    bool firstRunLines;
+    std::size_t lengthAfter;
+  };
+  for (auto [length, firstRunLines, lengthAfter] :
+       {Case{0, true, 204}, Case{199, true, 204}, Case{200, false, 204},
+        Case{203, false, 204}, Case{204, false, 204}, Case{205, false, 205}}) {
+    ResetFake();
+    std::string bytes(length, '3');
+    SettingsFile() = bytes;
+    SetToday(3);
+    EXPECT_EQ(Run(""), 0);
+    EXPECT_EQ(Fake().transcript.find("default 3 day") != std::string::npos, firstRunLines)
+        << length;
+    EXPECT_EQ(SettingsFile().size(), lengthAfter) << length;
+    const std::size_t untouched = std::min<std::size_t>(length, INTERVAL_POS - 1);
+    EXPECT_EQ(SettingsFile().substr(0, untouched), bytes.substr(0, untouched)) << length;
+  }
+}
+
+TEST_F(Scenario, LongFileIsReadUpToTheLimitAndNeverShrinks) {
+  std::string bytes = SettingsBytes(3, 1, 40000);
+  for (std::size_t i = 300; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  SettingsFile() = bytes;
+  SetToday(4);
+  Run("");
+  EXPECT_EQ(Fake().launches.size(), 1u);
+  bytes[203] = '4';
+  EXPECT_EQ(SettingsFile(), bytes);
+}
+
+TEST_F(Scenario, ReadingAfterAWriteStillGivesTheValueReadAtStart) {
+  // The default is written, yet the run goes on with the interval 0 it read.
+  SetSettings(0, 2);
+  SetToday(3);
+  Run("");
+  EXPECT_EQ(Fake().transcript.substr(Fake().transcript.find('{')),
+            "{3}(Tuesday).\nCHKDSK is monitored by TAVRIN.\n");
+}
+
+}  // namespace
