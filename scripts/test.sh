@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what the tests need (only when missing), builds both programs with
+# the host ones under AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ g++-multilib libgtest-dev python3 faketime dosbox)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  echo "Installing ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON -DTAVRIN_REQUIRE_DOS=ON
+cmake --build build-test -j "$(nproc)"
+ctest --test-dir build-test -j "$(nproc)" --output-on-failure

@@ -1,0 +1,232 @@
+"""End-to-end tests of the real tavrin: a fresh directory per case, the binary
+copied in, faketime for the weekday and a CHKDSK stub first on PATH."""
+
+import os
+import pty
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+TAVRIN = os.environ["TAVRIN"]
+# Fixed reference dates, one for each weekday number, Monday = 1.
+DATES = {day: f"2026-12-{20 + day} 12:00:00" for day in range(1, 8)}
+PAUSE = 1.5
+TRAP = b"There has been an error.  Please notify author of these numbers: "
+BANNER = b"CHKDSK is monitored by TAVRIN.\n"
+
+
+def settings(interval, last_day, size=512):
+    data = bytearray(size)
+    if interval:
+        data[199] = ord(str(interval))
+    if last_day:
+        data[203] = ord(str(last_day))
+    return bytes(data)
+
+
+class Machine:
+    """A directory holding a copy of tavrin, a CHKDSK stub and its log."""
+
+    def __init__(self, test, name="tavrin"):
+        self.dir = tempfile.mkdtemp(prefix="tavrin-e2e-")
+        test.addCleanup(shutil.rmtree, self.dir, True)
+        self.binary = os.path.join(self.dir, name)
+        shutil.copy(TAVRIN, self.binary)
+        self.settings_path = os.path.join(self.dir, "TAVRIN.EXE")
+        stubs = os.path.join(self.dir, "stubs")
+        os.mkdir(stubs)
+        self.log = os.path.join(self.dir, "chkdsk.log")
+        with open(os.path.join(stubs, "CHKDSK"), "w") as stub:
+            stub.write(f'#!/bin/sh\necho "CHKDSK stub ran"\necho ran >> "{self.log}"\nexit 3\n')
+        os.chmod(os.path.join(stubs, "CHKDSK"), 0o755)
+        self.env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"], TZ="UTC")
+        self.env.pop("NO_COLOR", None)
+
+    def write_settings(self, data):
+        with open(self.settings_path, "wb") as f:
+            f.write(data)
+
+    def read_settings(self):
+        with open(self.settings_path, "rb") as f:
+            return f.read()
+
+    def checks(self):
+        if not os.path.exists(self.log):
+            return 0
+        with open(self.log) as f:
+            return len(f.readlines())
+
+    def command(self, args, day):
+        return ["faketime", DATES[day], self.binary, *args]
+
+    def run(self, *args, day=1, stdout=subprocess.PIPE, env=None):
+        start = time.monotonic()
+        done = subprocess.run(self.command(args, day), stdout=stdout, stderr=subprocess.PIPE,
+                              env=env or self.env, cwd="/", timeout=30)
+        elapsed = time.monotonic() - start
+        return done.returncode, done.stdout, elapsed, done.stderr
+
+
+class FaketimeWorks(unittest.TestCase):
+    def test_faketime_sets_the_weekday(self):
+        for day, date in DATES.items():
+            out = subprocess.run(["faketime", date, "date", "+%u"], capture_output=True,
+                                 env=dict(os.environ, TZ="UTC"), check=True).stdout
+            self.assertEqual(out.strip(), str(day).encode())
+
+
+class Paths(unittest.TestCase):
+    def test_first_run_sets_default_and_records_today(self):
+        m = Machine(self)
+        status, out, elapsed, err = m.run(day=4)
+        self.assertEqual((status, err), (0, b""))
+        self.assertEqual(out, b"TAVRIN has been set for its default 3 day frequency.\n"
+                              b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
+                              b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n")
+        expected = bytearray(204)
+        expected[199], expected[203] = ord("3"), ord("4")
+        self.assertEqual(m.read_settings(), bytes(expected))
+        self.assertEqual(m.checks(), 0)
+        self.assertGreaterEqual(elapsed, PAUSE)
+
+    def test_due_day_runs_chkdsk_once_and_its_output_in_order(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        status, out, elapsed, _ = m.run(day=4)
+        self.assertEqual((status, out), (0, b"CHKDSK stub ran\n"))
+        self.assertEqual(m.read_settings(), settings(3, 4))
+        status, out, _, _ = m.run(day=4)
+        self.assertEqual(out, b"Already CHKDSKed for today. 3 more days for CHKDSK (Sunday).\n"
+                              + BANNER)
+        self.assertEqual(m.checks(), 1)
+        self.assertGreaterEqual(elapsed, PAUSE)
+
+    def test_override_runs_chkdsk_then_counts_down(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        status, out, _, _ = m.run("O", day=3)
+        self.assertEqual(out, b"CHKDSK stub ran\n1 more day for CHKDSK (Thursday).\n" + BANNER)
+        self.assertEqual((status, m.checks(), m.read_settings()), (0, 1, settings(3, 3)))
+
+    def test_interval_command_joins_arguments_into_one_tail(self):
+        m = Machine(self)
+        m.write_settings(settings(5, 1))
+        status, out, elapsed, _ = m.run("3", "O", day=2)
+        self.assertEqual(out, b"The interval for CHKDSK has been set for 3 O days.\n"
+                              b"Thank you for using TAVRIN.\n")
+        self.assertEqual(m.read_settings()[199:204], b"3 O\x002")
+        self.assertEqual((status, m.checks()), (0, 0))
+        self.assertGreaterEqual(elapsed, PAUSE)
+
+    def test_refused_tail_writes_nothing_and_does_not_pause(self):
+        m = Machine(self)
+        for args in [("8",), ("/?",), ("x" * 100000,), ("\x01\xff",)]:
+            m.write_settings(settings(3, 1))
+            status, out, elapsed, _ = m.run(*args)
+            self.assertEqual(status, 1)
+            self.assertTrue(out.startswith(b"The command line parameter you used is illegal.\n"))
+            self.assertTrue(out.endswith(b"Thank you for using TAVRIN.\n"))
+            self.assertEqual(m.read_settings(), settings(3, 1))
+            self.assertLess(elapsed, 1.0)
+
+    def test_help_creates_the_settings_file_empty_and_pauses(self):
+        m = Machine(self)
+        status, out, elapsed, _ = m.run("?")
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith(b"The syntax for TAVRIN is:\n\n" + b" " * 19 + b"TAVRIN [n] [O]\n"))
+        self.assertEqual(out.count(b"\n"), 18)
+        self.assertEqual(m.read_settings(), b"")
+        self.assertGreaterEqual(elapsed, PAUSE)
+
+    def test_settings_file_lies_beside_the_binary_whatever_its_name(self):
+        m = Machine(self, name="renamed")
+        m.run(" ", " O ", day=6)  # blanks only around the override: still the normal run
+        self.assertEqual(len(m.read_settings()), 204)
+
+    def test_long_file_changes_only_at_the_written_positions(self):
+        m = Machine(self)
+        data = bytearray(os.urandom(40000))
+        data[199], data[203] = ord("2"), ord("6")
+        m.write_settings(bytes(data))
+        m.run(day=1)  # 6 + 2 wraps to Monday: due
+        data[203] = ord("1")
+        self.assertEqual(m.read_settings(), bytes(data))
+        self.assertEqual(m.checks(), 1)
+
+
+class Colour(unittest.TestCase):
+    def run_on_terminal(self, m, env, day=1):
+        controller, terminal = pty.openpty()
+        try:
+            done = subprocess.run(m.command([], day), stdout=terminal, env=env, timeout=30)
+        finally:
+            os.close(terminal)
+        out = b""
+        while True:
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            out += chunk
+        os.close(controller)
+        return done.returncode, out
+
+    def test_weekday_colour_on_a_terminal_only(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        status, out = self.run_on_terminal(m, dict(m.env, TERM="xterm"), day=1)
+        self.assertEqual(status, 0)
+        self.assertTrue(out.startswith(b"\x1b[34mAlready CHKDSKed for today."), out)
+        self.assertEqual(out.count(b"\x1b"), 1)
+        for env in [dict(m.env, TERM="dumb"), dict(m.env, TERM="xterm", NO_COLOR="1")]:
+            self.assertNotIn(b"\x1b", self.run_on_terminal(m, env)[1])
+        env = dict(m.env, TERM="xterm")
+        env.pop("TERM")
+        self.assertNotIn(b"\x1b", self.run_on_terminal(m, env)[1])
+        self.assertNotIn(b"\x1b", m.run(env=dict(m.env, TERM="xterm"))[1])
+
+    def test_help_colours_on_a_terminal(self):
+        m = Machine(self)
+        controller, terminal = pty.openpty()
+        subprocess.run([m.binary, "/"], stdout=terminal, env=dict(m.env, TERM="xterm"), timeout=30)
+        os.close(terminal)
+        out = os.read(controller, 8192)
+        os.close(controller)
+        self.assertTrue(out.startswith(b"\x1b[91;40mThe syntax"), out[:20])
+        self.assertIn(b"should you reboot.\r\n\x1b[32m\r\nWhen you start", out)
+
+
+class ErrorTrap(unittest.TestCase):
+    def assert_trap(self, status, out, elapsed, code):
+        self.assertEqual(status, 2)
+        self.assertEqual(out, TRAP + f" {code} ".encode().ljust(5) + b" 0 \n")
+        self.assertLess(elapsed, 1.0)
+
+    def test_settings_file_that_is_a_directory(self):
+        m = Machine(self)
+        os.mkdir(m.settings_path)
+        self.assert_trap(*m.run("?")[:3], code=21)  # EISDIR
+
+    def test_full_disk_keeps_nothing_and_ends_at_once(self):
+        m = Machine(self)
+        os.symlink("/dev/full", m.settings_path)
+        self.assert_trap(*m.run()[:3], code=28)  # ENOSPC
+        self.assertEqual(m.checks(), 0)
+
+    def test_closed_console_pipe(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        reader, writer = os.pipe()
+        os.close(reader)
+        status = m.run("?", stdout=writer)[0]
+        os.close(writer)
+        self.assertEqual(status, 2)
+        self.assertEqual(m.read_settings(), settings(3, 1))
+
+
+if __name__ == "__main__":
+    unittest.main()
