@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // The whole part compared with a one-digit bound: -1 below, 0 equal, 1 above.
 int CompareWhole(const DigitValue& value, int bound) {

@@ -15,7 +15,9 @@ constexpr int LONGEST_INTERVAL = 7;
 // The one place of the program that the error trap numbers by itself.
 constexpr int SIGN_OFF_LOCATION = 200;
 
-void WriteSignOffLine() { WriteLine("Thank you for using TAVRIN."); }
+void WriteSignOffLine() {
+  WriteLine("Thank you for using TAVRIN.");
+}
 
 }  // namespace
 

@@ -7,7 +7,9 @@ void WriteLine(std::string_view text) {
   ConsoleEndLine();
 }
 
-void Write(std::string_view text) { ConsoleWrite(text); }
+void Write(std::string_view text) {
+  ConsoleWrite(text);
+}
 
 void WriteNumber(std::int32_t number) {
   // A negative number's minus sign takes the sign position.
@@ -24,7 +26,9 @@ void NextZone() {
   }
 }
 
-void EndLine() { ConsoleEndLine(); }
+void EndLine() {
+  ConsoleEndLine();
+}
 
 void Indent(int column) {
   for (int at = ConsoleColumn(); at < column; ++at) Write(" ");
@@ -46,7 +50,9 @@ NumberTextResult NumberText(std::int32_t number) {
   return result;
 }
 
-bool DecideColourEnabled() { return !DisplayIsMonochrome(); }
+bool DecideColourEnabled() {
+  return !DisplayIsMonochrome();
+}
 
 void SetColour(bool colourEnabled, int foreground) {
   if (colourEnabled) ConsoleSetForeground(foreground);

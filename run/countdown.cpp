@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::array<std::string_view, DAYS_IN_WEEK> WEEKDAY_NAMES = {
-    "(Monday).", "(Tuesday).", "(Wednesday).", "(Thursday).",
+    "(Monday).", "(Tuesday).",  "(Wednesday).", "(Thursday).",
     "(Friday).", "(Saturday).", "(Sunday)."};
 
 }  // namespace

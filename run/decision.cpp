@@ -8,7 +8,9 @@
 
 namespace {
 
-void LaunchChkdsk() { RunCommandLine("CHKDSK"); }
+void LaunchChkdsk() {
+  RunCommandLine("CHKDSK");
+}
 
 void RecordToday(FileHandle settingsFile, int today) {
   SettingsWrite(settingsFile, LAST_DAY_POS, NumberText(today));

@@ -40,7 +40,9 @@ void PlatformFailed(int errorCode) {
   EndProgram(EXIT_AFTER_ERROR);
 }
 
-void SetErrorLocation(int location) { errorLocation = location; }
+void SetErrorLocation(int location) {
+  errorLocation = location;
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   std::size_t first = 0;
@@ -56,7 +58,8 @@ void RunTavrin() {
 
   const std::string_view tail = TrimBlanks(CommandTail());
   const bool colourEnabled = DecideColourEnabled();
-  const FileHandle settingsFile = OpenSettingsFile(ProgramDirectory(ProgramPath(), PathSeparator()));
+  const FileHandle settingsFile =
+      OpenSettingsFile(ProgramDirectory(ProgramPath(), PathSeparator()));
   const std::string_view contents = ReadFileContents(settingsFile);
 
   if (tail == "/" || tail == "?") {

@@ -33,4 +33,6 @@ void FirstRunDefault(FileHandle settingsFile, int intervalAsRead) {
   WriteLine("Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.");
 }
 
-void CloseSettingsFile(FileHandle settingsFile) { CloseFile(settingsFile); }
+void CloseSettingsFile(FileHandle settingsFile) {
+  CloseFile(settingsFile);
+}

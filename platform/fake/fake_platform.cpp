@@ -34,7 +34,9 @@ bool FaultHits() {
 
 }  // namespace
 
-FakeMachine& Fake() { return machine; }
+FakeMachine& Fake() {
+  return machine;
+}
 
 void ResetFake() {
   machine = FakeMachine{};
@@ -63,9 +65,13 @@ void ConsoleEndLine() {
   machine.column = 1;
 }
 
-int ConsoleColumn() { return machine.column; }
+int ConsoleColumn() {
+  return machine.column;
+}
 
-bool DisplayIsMonochrome() { return machine.monochrome; }
+bool DisplayIsMonochrome() {
+  return machine.monochrome;
+}
 
 void ConsoleSetForeground(int foreground) {
   if (FaultHits()) return;
@@ -133,11 +139,19 @@ void RunCommandLine(std::string_view commandLine) {
   machine.launches.push_back({std::string(commandLine), machine.files});
 }
 
-std::string_view CommandTail() { return machine.commandTail; }
-std::string_view ProgramPath() { return machine.programPath; }
-char PathSeparator() { return machine.separator; }
+std::string_view CommandTail() {
+  return machine.commandTail;
+}
+std::string_view ProgramPath() {
+  return machine.programPath;
+}
+char PathSeparator() {
+  return machine.separator;
+}
 
-void EndProgram(int status) { throw ProgramEnded{status}; }
+void EndProgram(int status) {
+  throw ProgramEnded{status};
+}
 
 void WaitElapsed(std::uint32_t milliseconds) {
   machine.paused = true;

@@ -3,9 +3,8 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-
 #include <string.h>
+#include <sys/wait.h>
 
 #include <array>
 
@@ -16,8 +15,8 @@ extern char** environ;
 void RunCommandLine(std::string_view commandLine) {
   // The console is written unbuffered, so the command's output follows ours in order.
   static std::array<char, 64> command{};
-  std::size_t length = commandLine.size() < command.size() - 1 ? commandLine.size()
-                                                                : command.size() - 1;
+  std::size_t length =
+      commandLine.size() < command.size() - 1 ? commandLine.size() : command.size() - 1;
   memcpy(command.data(), commandLine.data(), length);
   command[length] = '\0';
 

@@ -67,16 +67,22 @@ void ConsoleEndLine() {
   column = 1;
 }
 
-int ConsoleColumn() { return column; }
+int ConsoleColumn() {
+  return column;
+}
 
 bool DisplayIsMonochrome() {
   const char* term = getenv("TERM");
   const char* noColor = getenv("NO_COLOR");
-  bool colourTerminal = isatty(STDOUT_FILENO) && term != nullptr &&
-                        std::string_view(term) != "" && std::string_view(term) != "dumb";
+  bool colourTerminal = isatty(STDOUT_FILENO) && term != nullptr && std::string_view(term) != "" &&
+                        std::string_view(term) != "dumb";
   return !colourTerminal || (noColor != nullptr && *noColor != '\0');
 }
 
-void ConsoleSetForeground(int foreground) { WriteSgr(foreground, 0, false); }
+void ConsoleSetForeground(int foreground) {
+  WriteSgr(foreground, 0, false);
+}
 
-void ConsoleSetColours(int foreground, int background) { WriteSgr(foreground, background, true); }
+void ConsoleSetColours(int foreground, int background) {
+  WriteSgr(foreground, background, true);
+}

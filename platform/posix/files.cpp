@@ -13,7 +13,9 @@
 namespace {
 
 // Never 0: the error trap's code must tell that something failed.
-void FailWith(int errorNumber) { PlatformFailed(errorNumber != 0 ? errorNumber : EIO); }
+void FailWith(int errorNumber) {
+  PlatformFailed(errorNumber != 0 ? errorNumber : EIO);
+}
 
 }  // namespace
 

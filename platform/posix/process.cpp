@@ -47,9 +47,13 @@ std::string_view ProgramPath() {
   return {path, static_cast<std::size_t>(length)};
 }
 
-char PathSeparator() { return '/'; }
+char PathSeparator() {
+  return '/';
+}
 
-void EndProgram(int status) { _exit(status); }
+void EndProgram(int status) {
+  _exit(status);
+}
 
 int main(int argc, char** argv) {
   // A closed pipe must come back from write as EPIPE, a failure for the error trap.

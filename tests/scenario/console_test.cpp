@@ -14,7 +14,10 @@ TEST_F(Scenario, NumberTextHasNoBlank) {
 }
 
 TEST_F(Scenario, WriteNumberHasSignPositionAndTrailingBlank) {
-  for (auto [number, text] : {std::pair{53, " 53 "}, {0, " 0 "}, {200, " 200 "}, {-4, "-4 "},
+  for (auto [number, text] : {std::pair{53, " 53 "},
+                              {0, " 0 "},
+                              {200, " 200 "},
+                              {-4, "-4 "},
                               {INT32_MAX, " 2147483647 "}}) {
     Fake().transcript.clear();
     WriteNumber(number);

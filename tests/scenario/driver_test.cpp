@@ -23,7 +23,8 @@ TEST_P(DispatchTable, TakesExactlyOnePath) {
   const std::string& out = Fake().transcript;
 
   EXPECT_EQ(out.rfind("{12,0}The syntax", 0) == 0, dispatch.path == Path::HELP);
-  EXPECT_EQ(out.rfind("{1}", 0) == 0, dispatch.path == Path::NORMAL || dispatch.path == Path::OVERRIDE);
+  EXPECT_EQ(out.rfind("{1}", 0) == 0,
+            dispatch.path == Path::NORMAL || dispatch.path == Path::OVERRIDE);
   EXPECT_EQ(Fake().launches.size(), dispatch.path == Path::OVERRIDE ? 1u : 0u);
   EXPECT_EQ(out.rfind("The interval for CHKDSK has been set for ", 0) == 0,
             dispatch.path == Path::INTERVAL);

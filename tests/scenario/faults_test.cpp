@@ -6,7 +6,8 @@
 namespace {
 
 constexpr int FAULT_CODE = 28;
-const std::string TRAP_MESSAGE = "There has been an error.  Please notify author of these numbers: ";
+const std::string TRAP_MESSAGE =
+    "There has been an error.  Please notify author of these numbers: ";
 
 struct PathSetup {
   const char* name;
@@ -28,7 +29,8 @@ struct Outcome {
 
 Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
   ResetFake();
-  if (setup.interval >= 0) Fake().files[SETTINGS_PATH] = SettingsBytes(setup.interval, setup.lastCheckDay);
+  if (setup.interval >= 0)
+    Fake().files[SETTINGS_PATH] = SettingsBytes(setup.interval, setup.lastCheckDay);
   Fake().dayOfWeek = setup.today % 7;
   Fake().commandTail = setup.tail;
   Fake().failAt = failAt;
@@ -36,8 +38,8 @@ Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
   Fake().failCode = FAULT_CODE;
   int status = RunOnFake();
   FakeMachine& m = Fake();
-  return {status, m.transcript, m.writes, m.files[SETTINGS_PATH], m.launches.size(), m.paused,
-          m.fallibleOperations};
+  return {status,   m.transcript,        m.writes, m.files[SETTINGS_PATH], m.launches.size(),
+          m.paused, m.fallibleOperations};
 }
 
 std::string Apply(std::string bytes, const std::vector<FakeWrite>& writes) {
@@ -59,7 +61,8 @@ class FaultCountdown : public ::testing::TestWithParam<PathSetup> {};
 TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
   const PathSetup& setup = GetParam();
   const Outcome clean = RunPath(setup, 0, false);
-  const std::string old = setup.interval >= 0 ? SettingsBytes(setup.interval, setup.lastCheckDay) : "";
+  const std::string old =
+      setup.interval >= 0 ? SettingsBytes(setup.interval, setup.lastCheckDay) : "";
   const bool isInterval = StartsWith(clean.transcript, "The interval for");
   const std::size_t signOffStart = clean.transcript.find("Thank you for using TAVRIN.");
 
@@ -88,8 +91,8 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
       ASSERT_NE(trapAt, std::string::npos);
       const std::string before = failed.transcript.substr(0, trapAt);
       EXPECT_TRUE(StartsWith(clean.transcript, before));
-      const bool inSignOff = isInterval && before.size() >= signOffStart &&
-                             before.size() < clean.transcript.size();
+      const bool inSignOff =
+          isInterval && before.size() >= signOffStart && before.size() < clean.transcript.size();
       const std::string location = inSignOff ? " 200 \n" : " 0 \n";
       std::string numbers = failed.transcript.substr(trapAt + TRAP_MESSAGE.size());
       EXPECT_TRUE(StartsWith(numbers, " 28 ")) << numbers;
@@ -106,17 +109,13 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
 INSTANTIATE_TEST_SUITE_P(
     MainPaths, FaultCountdown,
     ::testing::Values(PathSetup{"FirstRunNoFile", -1, 0, 4, ""},
-                      PathSetup{"NoDayRecorded", 3, 0, 4, ""},
-                      PathSetup{"Override", 3, 1, 3, "O"},
-                      PathSetup{"WrapDue", 3, 6, 2, ""},
-                      PathSetup{"WrapNotDue", 3, 6, 7, ""},
-                      PathSetup{"NoWrapDue", 3, 1, 4, ""},
-                      PathSetup{"NoWrapNotDue", 3, 1, 1, ""},
+                      PathSetup{"NoDayRecorded", 3, 0, 4, ""}, PathSetup{"Override", 3, 1, 3, "O"},
+                      PathSetup{"WrapDue", 3, 6, 2, ""}, PathSetup{"WrapNotDue", 3, 6, 7, ""},
+                      PathSetup{"NoWrapDue", 3, 1, 4, ""}, PathSetup{"NoWrapNotDue", 3, 1, 1, ""},
                       PathSetup{"IntervalOne", 3, 1, 2, "1"},
                       PathSetup{"IntervalFive", 3, 1, 2, "5"},
                       PathSetup{"IntervalTailPast204", 3, 1, 2, "1.25000"},
-                      PathSetup{"Refused", 3, 1, 2, "8"},
-                      PathSetup{"Help", 3, 1, 2, "?"}),
+                      PathSetup{"Refused", 3, 1, 2, "8"}, PathSetup{"Help", 3, 1, 2, "?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -13,8 +13,8 @@ const std::string SERVICE =
 
 struct Accepted {
   std::string tail;
-  std::string reportEnd;     // what follows the tail on the report line
-  std::string storedAt200;   // positions 200 onward, with 204 today's digit
+  std::string reportEnd;    // what follows the tail on the report line
+  std::string storedAt200;  // positions 200 onward, with 204 today's digit
 };
 
 class AcceptedTails : public Scenario, public ::testing::WithParamInterface<Accepted> {};
@@ -33,22 +33,51 @@ TEST_P(AcceptedTails, StoresTailAndTodayThenReports) {
   EXPECT_TRUE(Fake().paused);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, AcceptedTails,
-    ::testing::Values(Accepted{"1", " day.\n" + SERVICE, std::string("1\0\0\0" "2", 5)},
-                      Accepted{"7", " days.\n", std::string("7\0\0\0" "2", 5)},
-                      Accepted{"1.5", " days.\n", std::string("1.5\0" "2", 5)},
-                      Accepted{"7.5", " days.\n", std::string("7.5\0" "2", 5)},
-                      Accepted{"0.5", " days.\n", std::string("0.5\0" "2", 5)},
-                      Accepted{"01", " days.\n", std::string("01\0\0" "2", 5)},
-                      Accepted{"1.0", " days.\n", std::string("1.0\0" "2", 5)},
-                      Accepted{"3X", " days.\n", std::string("3X\0\0" "2", 5)},
-                      Accepted{"3 O", " days.\n", std::string("3 O\0" "2", 5)},
-                      Accepted{"3.000", " days.\n", "3.002"},
-                      Accepted{"1.25000", " days.\n", "1.25200"},
-                      Accepted{"7.99999999999999999", " days.\n", "7.992"},
-                      Accepted{".5", " days.\n", std::string(".5\0\0" "2", 5)}),
-    TailName<Accepted>);
+INSTANTIATE_TEST_SUITE_P(Tails, AcceptedTails,
+                         ::testing::Values(Accepted{"1", " day.\n" + SERVICE,
+                                                    std::string("1\0\0\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"7", " days.\n",
+                                                    std::string("7\0\0\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"1.5", " days.\n",
+                                                    std::string("1.5\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"7.5", " days.\n",
+                                                    std::string("7.5\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"0.5", " days.\n",
+                                                    std::string("0.5\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"01", " days.\n",
+                                                    std::string("01\0\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"1.0", " days.\n",
+                                                    std::string("1.0\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"3X", " days.\n",
+                                                    std::string("3X\0\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"3 O", " days.\n",
+                                                    std::string("3 O\0"
+                                                                "2",
+                                                                5)},
+                                           Accepted{"3.000", " days.\n", "3.002"},
+                                           Accepted{"1.25000", " days.\n", "1.25200"},
+                                           Accepted{"7.99999999999999999", " days.\n", "7.992"},
+                                           Accepted{".5", " days.\n",
+                                                    std::string(".5\0\0"
+                                                                "2",
+                                                                5)}),
+                         TailName<Accepted>);
 
 struct Refused {
   std::string tail;
@@ -79,16 +108,14 @@ TEST_P(RefusedTails, SaysWhyWritesNothingAndEndsWithoutPause) {
   EXPECT_EQ(Fake().dateQueries, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, RefusedTails,
-                         ::testing::Values(Refused{"8", MAXIMUM}, Refused{"8.0", MAXIMUM},
-                                           Refused{"8.5", MAXIMUM}, Refused{"10", MAXIMUM},
-                                           Refused{"-3", ""}, Refused{"-0", ILLEGAL},
-                                           Refused{"0", ILLEGAL}, Refused{"0.000", ILLEGAL},
-                                           Refused{"X", ILLEGAL}, Refused{"O3", ILLEGAL},
-                                           Refused{"/?", ILLEGAL}, Refused{"HELP", ILLEGAL},
-                                           Refused{"O O", ILLEGAL}, Refused{"-", ILLEGAL},
-                                           Refused{".", ILLEGAL}, Refused{"+5", ILLEGAL},
-                                           Refused{"\x01\xff", ILLEGAL}),
+INSTANTIATE_TEST_SUITE_P(
+    Tails, RefusedTails,
+    ::testing::Values(Refused{"8", MAXIMUM}, Refused{"8.0", MAXIMUM}, Refused{"8.5", MAXIMUM},
+                      Refused{"10", MAXIMUM}, Refused{"-3", ""}, Refused{"-0", ILLEGAL},
+                      Refused{"0", ILLEGAL}, Refused{"0.000", ILLEGAL}, Refused{"X", ILLEGAL},
+                      Refused{"O3", ILLEGAL}, Refused{"/?", ILLEGAL}, Refused{"HELP", ILLEGAL},
+                      Refused{"O O", ILLEGAL}, Refused{"-", ILLEGAL}, Refused{".", ILLEGAL},
+                      Refused{"+5", ILLEGAL}, Refused{"\x01\xff", ILLEGAL}),
     TailName<Refused>);
 
 TEST_F(Scenario, IntervalSetOnMondayCountsFromMonday) {

@@ -1,7 +1,6 @@
 // Where the settings file is, and how files of any length and content read.
-#include "settings/location.h"
-
 #include "scenario.h"
+#include "settings/location.h"
 #include "settings/settings_bytes.h"
 
 namespace {
@@ -11,15 +10,12 @@ TEST(ProgramDirectory, CutsAtTheLastSeparatorOnly) {
     std::string_view path;
     std::string_view directory;
   };
-  for (auto [path, directory] : {Case{"C:\\UTIL\\TAVRIN.EXE", "C:\\UTIL"},
-                                 Case{"C:\\TAVRIN.EXE", "C:"},
-                                 Case{"C:\\A\\B\\C\\TAVRIN.EXE", "C:\\A\\B\\C"},
-                                 Case{"C:\\UTIL.OLD\\TAVRIN.EXE", "C:\\UTIL.OLD"},
-                                 Case{"C:\\DOS\\CD.EXE", "C:\\DOS"},
-                                 Case{"\\TAVRIN.EXE", ""},
-                                 Case{"TAVRIN.EXE", ""},
-                                 Case{"", ""},
-                                 Case{"C:\\DIR\\", "C:\\DIR"}}) {
+  for (auto [path, directory] :
+       {Case{"C:\\UTIL\\TAVRIN.EXE", "C:\\UTIL"}, Case{"C:\\TAVRIN.EXE", "C:"},
+        Case{"C:\\A\\B\\C\\TAVRIN.EXE", "C:\\A\\B\\C"},
+        Case{"C:\\UTIL.OLD\\TAVRIN.EXE", "C:\\UTIL.OLD"}, Case{"C:\\DOS\\CD.EXE", "C:\\DOS"},
+        Case{"\\TAVRIN.EXE", ""}, Case{"TAVRIN.EXE", ""}, Case{"", ""},
+        Case{"C:\\DIR\\", "C:\\DIR"}}) {
     EXPECT_EQ(ProgramDirectory(path, '\\'), directory) << path;
   }
   EXPECT_EQ(ProgramDirectory("/usr/local/bin/tavrin", '/'), "/usr/local/bin");
@@ -63,8 +59,8 @@ TEST_F(Scenario, ShortFilesReadAsUnsetAndGrowToTheirWrites) {
     std::size_t lengthAfter;
   };
   for (auto [length, firstRunLines, lengthAfter] :
-       {Case{0, true, 204}, Case{199, true, 204}, Case{200, false, 204},
-        Case{203, false, 204}, Case{204, false, 204}, Case{205, false, 205}}) {
+       {Case{0, true, 204}, Case{199, true, 204}, Case{200, false, 204}, Case{203, false, 204},
+        Case{204, false, 204}, Case{205, false, 205}}) {
     ResetFake();
     std::string bytes(length, '3');
     SettingsFile() = bytes;

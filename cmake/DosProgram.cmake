@@ -1,0 +1,58 @@
+# Builds dos/TAVRIN.EXE: freestanding 16-bit code, our own start-up code,
+# linker script and MZ header; no library of any DOS compiler.
+set(TAVRIN_DOS_FLAGS
+  -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
+  -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
+  -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2)
+
+# -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
+file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
+execute_process(
+  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 ${TAVRIN_DOS_FLAGS} -fsyntax-only
+          ${CMAKE_BINARY_DIR}/dos_probe.cpp
+  RESULT_VARIABLE TAVRIN_DOS_PROBE ERROR_QUIET OUTPUT_QUIET)
+if(NOT TAVRIN_DOS_PROBE EQUAL 0)
+  if(TAVRIN_REQUIRE_DOS)
+    message(FATAL_ERROR "The DOS program needs the 32-bit C++ headers: apt-get install g++-multilib")
+  endif()
+  message(WARNING "No 32-bit C++ headers (Debian package g++-multilib): building the host program alone, without dos/TAVRIN.EXE")
+  set(TAVRIN_DOS_BUILT OFF)
+  return()
+endif()
+set(TAVRIN_DOS_BUILT ON)
+
+set(TAVRIN_DOS_PLATFORM_SOURCES
+  platform/dos/bios.S
+  platform/dos/bios.cpp
+  platform/dos/clock.cpp
+  platform/dos/command.cpp
+  platform/dos/console.cpp
+  platform/dos/date.cpp
+  platform/dos/files.cpp
+  platform/dos/memory.cpp
+  platform/dos/process.cpp
+  platform/dos/runtime.cpp)
+
+# Object libraries compiled with the DOS flags, linked to a raw MZ file by ld.
+function(tavrin_dos_program name output)
+  add_library(${name}_objects OBJECT ${ARGN})
+  target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name}_objects PRIVATE
+    $<$<COMPILE_LANGUAGE:CXX>:${TAVRIN_WARNINGS} ${TAVRIN_DOS_FLAGS}>
+    $<$<COMPILE_LANGUAGE:ASM>:-m16>)
+  # Only the DOS flags: no build-type optimisation, debugging or sanitizer options.
+  set_target_properties(${name}_objects PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  set(script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
+    COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections -T ${script} -Map ${output}.map
+            -o ${output} $<TARGET_OBJECTS:${name}_objects>
+    DEPENDS ${name}_objects $<TARGET_OBJECTS:${name}_objects> ${script}
+    COMMAND_EXPAND_LISTS
+    COMMENT "Linking ${output}")
+  add_custom_target(${name} ALL DEPENDS ${output})
+endfunction()
+
+tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
+  ${TAVRIN_CORE_SOURCES} ${TAVRIN_DOS_PLATFORM_SOURCES})

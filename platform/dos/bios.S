@@ -1,0 +1,140 @@
+# Real-mode entry and the register-passing routines. Assembled as .code16gcc,
+# so calls, returns and pushes are 32 bits wide, as the compiled C++ expects.
+        .code16gcc
+        .section .text.start, "ax"
+        .globl _start
+_start:
+        # The loader sets CS and SS to our one segment; DS and ES point to the PSP.
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        cli
+        movw    %ax, %ss
+        movl    $stack_top, %esp
+        sti
+        cld
+        # The memory past the image is not cleared by the loader.
+        movl    $bss_start, %edi
+        movl    $stack_top, %ecx
+        subl    %edi, %ecx
+        xorb    %al, %al
+        rep stosb
+        calll   DosMain
+        # DosMain never returns; end with status 2 should it ever do.
+        movw    $0x4C02, %ax
+        int     $0x21
+
+        .text
+# void CallXxx(Registers*): ax bx cx dx si di es flags at offsets 0 to 14.
+.macro INTERRUPT_CALL name, vector
+        .globl  \name
+\name:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushw   %es
+        movl    22(%esp), %ebp
+        movw    12(%ebp), %es
+        movw    0(%ebp), %ax
+        movw    2(%ebp), %bx
+        movw    4(%ebp), %cx
+        movw    6(%ebp), %dx
+        movw    8(%ebp), %si
+        movw    10(%ebp), %di
+        int     $\vector
+        pushfw
+        pushw   %ax
+        # Some BIOSes change BP: take the block's address again.
+        movl    26(%esp), %ebp
+        popw    0(%ebp)
+        popw    14(%ebp)
+        movw    %bx, 2(%ebp)
+        movw    %cx, 4(%ebp)
+        movw    %dx, 6(%ebp)
+        movw    %si, 8(%ebp)
+        movw    %di, 10(%ebp)
+        movw    %es, 12(%ebp)
+        popw    %es
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+.endm
+
+        INTERRUPT_CALL CallDos, 0x21
+        INTERRUPT_CALL CallVideoBios, 0x10
+
+# uint8_t PeekByte(uint16_t segment, uint16_t offset)
+        .globl  PeekByte
+PeekByte:
+        pushl   %ebx
+        pushw   %fs
+        movw    10(%esp), %fs
+        movzwl  14(%esp), %ebx
+        movzbl  %fs:(%bx), %eax
+        popw    %fs
+        popl    %ebx
+        retl
+
+# uint16_t PeekWord(uint16_t segment, uint16_t offset)
+        .globl  PeekWord
+PeekWord:
+        pushl   %ebx
+        pushw   %fs
+        movw    10(%esp), %fs
+        movzwl  14(%esp), %ebx
+        movzwl  %fs:(%bx), %eax
+        popw    %fs
+        popl    %ebx
+        retl
+
+        .globl  ProgramSegment
+ProgramSegment:
+        xorl    %eax, %eax
+        movw    %cs, %ax
+        retl
+
+        .globl  IdleUntilInterrupt
+IdleUntilInterrupt:
+        sti
+        hlt
+        retl
+
+# uint16_t ExecProgram(const char* path, const void* parameterBlock)
+        .globl  ExecProgram
+ExecProgram:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushw   %es
+        movl    22(%esp), %edx
+        movl    26(%esp), %ebx
+        movw    %cs, %ax
+        movw    %ax, %es
+        # Interpreters of the DOS 3 era may return with any SS:SP and DS.
+        movl    %esp, %cs:saved_esp
+        movw    $0x4B00, %ax
+        int     $0x21
+        movw    %cs, %bx
+        cli
+        movw    %bx, %ss
+        movl    %cs:saved_esp, %esp
+        sti
+        movw    %bx, %ds
+        cld
+        jc      1f
+        xorw    %ax, %ax
+1:      movzwl  %ax, %eax
+        popw    %es
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+        .data
+saved_esp:
+        .long   0

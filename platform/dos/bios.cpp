@@ -1,0 +1,9 @@
+#include "platform/dos/bios.h"
+
+#include "platform/failure.h"
+
+Registers Dos(Registers registers) {
+  CallDos(&registers);
+  if (registers.flags & CARRY_FLAG) PlatformFailed(registers.ax);
+  return registers;
+}

@@ -1,0 +1,36 @@
+// The one way into DOS and the BIOS: registers in, registers and flags out.
+#pragma once
+
+#include <cstdint>
+
+struct Registers {
+  std::uint16_t ax, bx, cx, dx, si, di, es, flags;
+};
+
+inline constexpr std::uint16_t CARRY_FLAG = 0x0001;
+
+extern "C" {
+// INT 21h, 10h and 1Ah with every register of the block loaded and stored back.
+void CallDos(Registers* registers);
+void CallVideoBios(Registers* registers);
+// A byte or word of memory outside the program's own segment.
+std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
+std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
+// The program's one segment: code, data and stack.
+std::uint16_t ProgramSegment();
+// Waits for the next hardware interrupt, such as the timer's.
+void IdleUntilInterrupt();
+// Runs a program with DOS's EXEC; keeps the stack and data segment safe from
+// interpreters that do not. Gives 0, or DOS's error number.
+std::uint16_t ExecProgram(const char* path, const void* parameterBlock);
+// Where the stack ends: the contents buffer begins here.
+extern char stack_top[];
+}
+
+inline std::uint16_t Offset(const void* pointer) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+// A DOS service whose carry flag means failure: that goes to the error trap
+// with the error number DOS gives in AX.
+Registers Dos(Registers registers);

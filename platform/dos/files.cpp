@@ -1,0 +1,79 @@
+#include "platform/files.h"
+
+#include "platform/dos/bios.h"
+#include "platform/failure.h"
+
+namespace {
+
+constexpr std::uint16_t FILE_NOT_FOUND = 2;
+constexpr std::uint16_t PATH_NOT_FOUND = 3;
+constexpr std::uint16_t DISK_FULL = 39;  // DOS's "insufficient disk space"
+constexpr std::size_t PATH_LIMIT = 128;  // DOS paths are far shorter
+
+// Every file operation, its outcome checked in one place.
+Registers FileCall(std::uint16_t ax, FileHandle file, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+  Registers registers{};
+  registers.ax = ax;
+  registers.bx = static_cast<std::uint16_t>(file);
+  registers.cx = cx;
+  registers.dx = dx;
+  return Dos(registers);
+}
+
+void Seek(FileHandle file, std::uint32_t offset) {
+  FileCall(0x4200, file, static_cast<std::uint16_t>(offset >> 16),
+           static_cast<std::uint16_t>(offset));
+}
+
+}  // namespace
+
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
+  static char path[PATH_LIMIT];
+  std::size_t length = directory.size() + 1 + name.size();
+  if (length >= PATH_LIMIT) {
+    PlatformFailed(PATH_NOT_FOUND);
+    return -1;
+  }
+  for (std::size_t i = 0; i < directory.size(); ++i) path[i] = directory[i];
+  path[directory.size()] = separator;
+  for (std::size_t i = 0; i < name.size(); ++i) path[directory.size() + 1 + i] = name[i];
+  path[length] = '\0';
+
+  // Open for reading and writing first: creating a file that exists would cut
+  // it short, and this file is usually the running program itself.
+  Registers open{};
+  open.ax = 0x3D02;
+  open.dx = Offset(path);
+  CallDos(&open);
+  if (!(open.flags & CARRY_FLAG)) return open.ax;
+  if (open.ax != FILE_NOT_FOUND) {
+    PlatformFailed(open.ax);
+    return -1;
+  }
+  Registers create{};
+  create.ax = 0x3C00;
+  create.cx = 0;  // no attributes
+  create.dx = Offset(path);
+  return Dos(create).ax;
+}
+
+std::uint32_t FileLength(FileHandle file) {
+  Registers end = FileCall(0x4202, file);
+  Seek(file, 0);
+  return (static_cast<std::uint32_t>(end.dx) << 16) | end.ax;
+}
+
+std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count) {
+  return FileCall(0x3F00, file, static_cast<std::uint16_t>(count), Offset(buffer)).ax;
+}
+
+void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
+  if (bytes.empty()) return;  // a write of no bytes would cut the file at offset
+  Seek(file, offset);
+  auto count = static_cast<std::uint16_t>(bytes.size());
+  if (FileCall(0x4000, file, count, Offset(bytes.data())).ax != count) PlatformFailed(DISK_FULL);
+}
+
+void CloseFile(FileHandle file) {
+  FileCall(0x3E00, file);
+}
