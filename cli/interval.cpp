@@ -35,11 +35,12 @@ void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
   Write("The interval for CHKDSK has been set for ");
   Write(tail);
   if (tail == "1") {
-    WriteLine(" day.");
-    WriteLine("The service that TAVRIN will perform is to not allow CHKDSK");
-    WriteLine("to be executed more than once per day despite multiple reboots--");
-    WriteLine("thus saving reboot time.");
-    WriteLine("");
+    WriteLines(
+        " day.\n"
+        "The service that TAVRIN will perform is to not allow CHKDSK\n"
+        "to be executed more than once per day despite multiple reboots--\n"
+        "thus saving reboot time.\n"
+        "\n");
   } else {
     WriteLine(" days.");
   }
@@ -52,12 +53,14 @@ void ParameterCheck(FileHandle settingsFile, std::string_view tail) {
   DigitValue value = ReadDigitValue(tail);
   WriteLine("The command line parameter you used is illegal.");
   if (IsGreaterThan(value, LONGEST_INTERVAL)) {
-    WriteLine("The maximum frequency is 7 days and you entered a higher number.");
-    WriteLine("Your request has been ignored.");
+    WriteLines(
+        "The maximum frequency is 7 days and you entered a higher number.\n"
+        "Your request has been ignored.\n");
   }
   if (IsZero(value)) {
-    WriteLine("You entered an illegal character.  Only numbers from 1 to 7 are");
-    WriteLine("useful to TAVRIN.");
+    WriteLines(
+        "You entered an illegal character.  Only numbers from 1 to 7 are\n"
+        "useful to TAVRIN.\n");
   }
   WriteSignOffLine();
   CloseSettingsFile(settingsFile);

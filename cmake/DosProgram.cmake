@@ -1,9 +1,10 @@
 # Builds dos/TAVRIN.EXE: freestanding 16-bit code, our own start-up code,
 # linker script and MZ header; no library of any DOS compiler.
 set(TAVRIN_DOS_FLAGS
-  -m16 -march=i386 -Os -ffreestanding -fno-pic -fno-exceptions -fno-rtti
+  -m16 -march=i386 -Oz -ffreestanding -fno-pic -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
-  -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2)
+  -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
+  -mregparm=3 -fomit-frame-pointer)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
@@ -56,3 +57,8 @@ endfunction()
 
 tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
   ${TAVRIN_CORE_SOURCES} ${TAVRIN_DOS_PLATFORM_SOURCES})
+
+if(TAVRIN_TESTS)
+  tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
+    tests/dos/screen_dump.cpp platform/dos/bios.S platform/dos/runtime.cpp)
+endif()

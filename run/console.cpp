@@ -7,6 +7,15 @@ void WriteLine(std::string_view text) {
   ConsoleEndLine();
 }
 
+void WriteLines(std::string_view lines) {
+  std::size_t start = 0;
+  for (std::size_t end = 0; end < lines.size(); ++end) {
+    if (lines[end] != '\n') continue;
+    WriteLine(std::string_view(lines.data() + start, end - start));
+    start = end + 1;
+  }
+}
+
 void Write(std::string_view text) {
   ConsoleWrite(text);
 }

@@ -22,6 +22,9 @@ struct NumberTextResult {
 };
 
 void WriteLine(std::string_view text);
+// Each line of a block of text in turn with WriteLine; every line in the
+// block, the last one included, is followed by '\n'.
+void WriteLines(std::string_view lines);
 void Write(std::string_view text);
 // Print-number form: a sign position (blank or minus), the digits, one blank.
 void WriteNumber(std::int32_t number);

@@ -28,9 +28,10 @@ void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_vi
 void FirstRunDefault(FileHandle settingsFile, int intervalAsRead) {
   if (intervalAsRead >= 1) return;
   SettingsWrite(settingsFile, INTERVAL_POS, NumberText(DEFAULT_INTERVAL));
-  WriteLine("TAVRIN has been set for its default 3 day frequency.");
-  WriteLine("It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O");
-  WriteLine("Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.");
+  WriteLines(
+      "TAVRIN has been set for its default 3 day frequency.\n"
+      "It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
+      "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n");
 }
 
 void CloseSettingsFile(FileHandle settingsFile) {

@@ -1,5 +1,6 @@
 # Real-mode entry and the register-passing routines. Assembled as .code16gcc,
-# so calls, returns and pushes are 32 bits wide, as the compiled C++ expects.
+# so calls, returns and pushes are 32 bits wide, as the compiled C++ expects;
+# arguments come in EAX and EDX (-mregparm=3).
         .code16gcc
         .section .text.start, "ax"
         .globl _start
@@ -34,7 +35,8 @@ _start:
         pushl   %esi
         pushl   %edi
         pushw   %es
-        movl    22(%esp), %ebp
+        pushl   %eax
+        movl    %eax, %ebp
         movw    12(%ebp), %es
         movw    0(%ebp), %ax
         movw    2(%ebp), %bx
@@ -46,7 +48,7 @@ _start:
         pushfw
         pushw   %ax
         # Some BIOSes change BP: take the block's address again.
-        movl    26(%esp), %ebp
+        movl    4(%esp), %ebp
         popw    0(%ebp)
         popw    14(%ebp)
         movw    %bx, 2(%ebp)
@@ -55,6 +57,7 @@ _start:
         movw    %si, 8(%ebp)
         movw    %di, 10(%ebp)
         movw    %es, 12(%ebp)
+        popl    %eax
         popw    %es
         popl    %edi
         popl    %esi
@@ -69,25 +72,21 @@ _start:
 # uint8_t PeekByte(uint16_t segment, uint16_t offset)
         .globl  PeekByte
 PeekByte:
-        pushl   %ebx
         pushw   %fs
-        movw    10(%esp), %fs
-        movzwl  14(%esp), %ebx
-        movzbl  %fs:(%bx), %eax
+        movw    %ax, %fs
+        movzwl  %dx, %edx
+        movzbl  %fs:(%edx), %eax
         popw    %fs
-        popl    %ebx
         retl
 
 # uint16_t PeekWord(uint16_t segment, uint16_t offset)
         .globl  PeekWord
 PeekWord:
-        pushl   %ebx
         pushw   %fs
-        movw    10(%esp), %fs
-        movzwl  14(%esp), %ebx
-        movzwl  %fs:(%bx), %eax
+        movw    %ax, %fs
+        movzwl  %dx, %edx
+        movzwl  %fs:(%edx), %eax
         popw    %fs
-        popl    %ebx
         retl
 
         .globl  ProgramSegment
@@ -110,8 +109,8 @@ ExecProgram:
         pushl   %esi
         pushl   %edi
         pushw   %es
-        movl    22(%esp), %edx
-        movl    26(%esp), %ebx
+        movl    %edx, %ebx
+        movl    %eax, %edx
         movw    %cs, %ax
         movw    %ax, %es
         # Interpreters of the DOS 3 era may return with any SS:SP and DS.

@@ -14,6 +14,11 @@ struct Countdown {
   std::string line;  // the line before the banner
 };
 
+// Names the case in test output.
+void PrintTo(const Countdown& c, std::ostream* out) {
+  *out << c.line;
+}
+
 class CountdownLines : public Scenario, public ::testing::WithParamInterface<Countdown> {};
 
 TEST_P(CountdownLines, PrintsDaysLeftWeekdayAndBanner) {

@@ -17,6 +17,11 @@ struct Branch {
   std::string transcript;
 };
 
+// Names the case in test output.
+void PrintTo(const Branch& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DecisionBranches : public Scenario, public ::testing::WithParamInterface<Branch> {};
 
 TEST_P(DecisionBranches, LaunchRecordAndReport) {

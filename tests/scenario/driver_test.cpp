@@ -12,6 +12,11 @@ struct Dispatch {
   Path path;
 };
 
+// Names the case in test output.
+void PrintTo(const Dispatch& c, std::ostream* out) {
+  *out << c.tail.substr(0, 20);
+}
+
 class DispatchTable : public Scenario, public ::testing::WithParamInterface<Dispatch> {};
 
 // Monday, interval 3 and last check on Wednesday: only the override runs CHKDSK.

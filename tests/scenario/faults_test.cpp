@@ -17,6 +17,11 @@ struct PathSetup {
   std::string tail;
 };
 
+// Names the case in test output.
+void PrintTo(const PathSetup& c, std::ostream* out) {
+  *out << c.name;
+}
+
 struct Outcome {
   int status;
   std::string transcript;

@@ -17,6 +17,11 @@ struct Accepted {
   std::string storedAt200;  // positions 200 onward, with 204 today's digit
 };
 
+// Names the case in test output.
+void PrintTo(const Accepted& c, std::ostream* out) {
+  *out << c.tail;
+}
+
 class AcceptedTails : public Scenario, public ::testing::WithParamInterface<Accepted> {};
 
 TEST_P(AcceptedTails, StoresTailAndTodayThenReports) {
@@ -83,6 +88,11 @@ struct Refused {
   std::string tail;
   std::string reasons;  // the lines between the first line and the sign-off line
 };
+
+// Names the case in test output.
+void PrintTo(const Refused& c, std::ostream* out) {
+  *out << c.tail.substr(0, 20);
+}
 
 const std::string MAXIMUM =
     "The maximum frequency is 7 days and you entered a higher number.\n"

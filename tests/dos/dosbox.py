@@ -1,0 +1,107 @@
+"""Runs DOS programs under DOSBox for the tests: headless, one folder and
+config per run, the day set with libfaketime, bounded by a timeout that kills
+the whole process group. A run is judged by the files it leaves."""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
+TAVRIN_EXE = os.path.join(BUILD_DOS, "TAVRIN.EXE")
+SCREEN_EXE = os.path.join(BUILD_DOS, "SCREEN.EXE")
+LIBFAKETIME = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
+               glob.glob("/usr/lib/faketime/libfaketime.so.1"))[0]
+# One reference date for each weekday number, Monday = 1; midday, far from a
+# midnight that DOSBox would not roll over.
+DATES = {day: f"2026-12-{20 + day} 12:00:00" for day in range(1, 8)}
+TIMEOUT = 60
+
+CONFIG = """[sdl]
+output=surface
+[dosbox]
+machine={machine}
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[autoexec]
+mount c "{folder}" > NUL
+c:
+ver set 3 30
+{commands}
+exit
+"""
+
+CHKDSK_STUB = "@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
+
+
+class DosMachine:
+    """A folder that is drive C:, with TAVRIN.EXE at its root and a CHKDSK stub."""
+
+    def __init__(self, test, tavrin_at="TAVRIN.EXE"):
+        self.folder = tempfile.mkdtemp(prefix="tavrin-dos-")
+        test.addCleanup(self.remove)
+        self.put(TAVRIN_EXE, tavrin_at)
+        self.put(SCREEN_EXE, "SCREEN.EXE")
+        with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
+            stub.write(CHKDSK_STUB)
+        self.elapsed = 0.0
+
+    def remove(self):
+        subprocess.run(["chattr", "-R", "-i", self.folder], stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.folder, True)
+
+    def path(self, dos_name):
+        return os.path.join(self.folder, *dos_name.split("\\"))
+
+    def put(self, source, dos_name):
+        target = self.path(dos_name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy(source, target)
+
+    def read(self, dos_name):
+        with open(self.path(dos_name), "rb") as f:
+            return f.read()
+
+    def write(self, dos_name, data):
+        with open(self.path(dos_name), "wb") as f:
+            f.write(data)
+
+    def exists(self, dos_name):
+        return os.path.exists(self.path(dos_name))
+
+    def checks(self):
+        return self.read("CHKDSK.LOG").count(b"ran") if self.exists("CHKDSK.LOG") else 0
+
+    def run(self, commands, day=1, machine="svga_s3"):
+        config = self.path("RUN.CONF")
+        with open(config, "w") as f:
+            f.write(CONFIG.format(machine=machine, folder=self.folder, commands="\n".join(commands)))
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", TZ="UTC",
+                   LD_PRELOAD=LIBFAKETIME, FAKETIME="@" + DATES[day])
+        start = time.monotonic()
+        process = subprocess.Popen(["dosbox", "-conf", config, "-noconsole"], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True, cwd=self.folder)
+        try:
+            process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            raise AssertionError(f"DOSBox did not finish within {TIMEOUT} s: {commands}")
+        self.elapsed = time.monotonic() - start
+
+    def screen(self):
+        """The dumped screen as rows of (text, attributes)."""
+        data = self.read("SCREEN.BIN")
+        columns, rows = data[0], data[1]
+        cells = data[2:]
+        return [(bytes(cells[(r * columns + c) * 2] for c in range(columns)),
+                 bytes(cells[(r * columns + c) * 2 + 1] for c in range(columns)))
+                for r in range(rows)]
