@@ -9,11 +9,13 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "platform/posix/console_buffer.h"
 
 extern char** environ;
 
 void RunCommandLine(std::string_view commandLine) {
-  // The console is written unbuffered, so the command's output follows ours in order.
+  // Our text first, so that the command's output follows it in order.
+  FlushConsole();
   static std::array<char, 64> command{};
   std::size_t length =
       commandLine.size() < command.size() - 1 ? commandLine.size() : command.size() - 1;

@@ -4,15 +4,21 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/failure.h"
+#include "platform/posix/console_buffer.h"
 
 namespace {
 
 int column = 1;
 
-void WriteAll(std::string_view bytes) {
+// A run's text mostly fits one buffer and so costs one write.
+std::array<char, 4096> pending;
+std::size_t pendingLength = 0;
+
+void WriteOut(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -22,6 +28,18 @@ void WriteAll(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+void WriteAll(std::string_view bytes) {
+  if (pendingLength + bytes.size() > pending.size()) {
+    FlushConsole();
+    if (bytes.size() > pending.size()) {
+      WriteOut(bytes);
+      return;
+    }
+  }
+  std::copy(bytes.begin(), bytes.end(), pending.begin() + pendingLength);
+  pendingLength += bytes.size();
 }
 
 // PC palette numbers 0 to 7 as terminal colour indices; 8 to 15 are their bright forms.
@@ -56,6 +74,13 @@ void WriteSgr(int foreground, int background, bool withBackground) {
 }
 
 }  // namespace
+
+void FlushConsole() {
+  // Emptied first: the error trap's own text may follow a failed flush.
+  std::string_view bytes(pending.data(), pendingLength);
+  pendingLength = 0;
+  WriteOut(bytes);
+}
 
 void ConsoleWrite(std::string_view text) {
   WriteAll(text);

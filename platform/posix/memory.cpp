@@ -1,13 +1,15 @@
 #include "platform/memory.h"
 
 #include <errno.h>
-#include <stdlib.h>
 
 #include "platform/failure.h"
 
 char* ReserveContentsBuffer(std::size_t size) {
-  // Never freed: the buffer lasts until the program ends.
-  char* buffer = static_cast<char*>(malloc(size == 0 ? 1 : size));
-  if (buffer == nullptr) PlatformFailed(ENOMEM);
+  // More than a run ever asks for; untouched pages cost nothing.
+  static char buffer[1 << 16];
+  if (size > sizeof buffer) {
+    PlatformFailed(ENOMEM);
+    return nullptr;
+  }
   return buffer;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
+#include "platform/posix/console_buffer.h"
 #include "run/driver.h"
 
 namespace {
@@ -19,10 +20,11 @@ char** arguments = nullptr;
 
 std::string_view CommandTail() {
   // The arguments joined by single blanks, as a DOS command line would hold them.
+  static char shortTail[4096];
   std::size_t length = 0;
   for (int i = 1; i < argumentCount; ++i) length += strlen(arguments[i]) + 1;
   if (length == 0) return {};
-  char* tail = static_cast<char*>(malloc(length));
+  char* tail = length <= sizeof shortTail ? shortTail : static_cast<char*>(malloc(length));
   if (tail == nullptr) {
     PlatformFailed(ENOMEM);
     return {};
@@ -52,6 +54,7 @@ char PathSeparator() {
 }
 
 void EndProgram(int status) {
+  FlushConsole();
   _exit(status);
 }
 
