@@ -217,6 +217,22 @@ class ErrorTrap(unittest.TestCase):
         self.assert_trap(*m.run()[:3], code=28)  # ENOSPC
         self.assertEqual(m.checks(), 0)
 
+    def test_shell_that_cannot_be_started_leaves_the_check_due(self):
+        # /bin/sh hidden under an empty file in a mount namespace of our own.
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        hide_shell = ["unshare", "-m", "bash", "-c",
+                      'mount --bind /dev/null /bin/sh && exec "$@"', "bash"]
+        probe = subprocess.run(hide_shell + ["true"], capture_output=True)
+        if probe.returncode != 0:
+            self.skipTest("needs root to hide /bin/sh in a mount namespace: "
+                          + probe.stderr.decode().strip())
+        start = time.monotonic()
+        done = subprocess.run(hide_shell + m.command([], 4), capture_output=True, env=m.env,
+                              timeout=30)
+        self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
+        self.assertEqual(m.read_settings(), settings(3, 1))  # EACCES: the check stays due
+
     def test_closed_console_pipe(self):
         m = Machine(self)
         m.write_settings(settings(3, 1))
