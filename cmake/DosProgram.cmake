@@ -62,3 +62,6 @@ if(TAVRIN_TESTS)
   tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
     tests/dos/screen_dump.cpp platform/dos/bios.S platform/dos/runtime.cpp)
 endif()
+
+tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
+  tests/dos/free_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)

@@ -233,6 +233,21 @@ class ErrorTrap(unittest.TestCase):
         self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
         self.assertEqual(m.read_settings(), settings(3, 1))  # EACCES: the check stays due
 
+    def test_settings_file_the_user_cannot_write(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        os.chmod(m.settings_path, 0o444)
+        command = m.command([], 4)
+        if os.geteuid() == 0:
+            # Root may write anything: run as nobody, who may read but not write the file.
+            os.chmod(m.dir, 0o755)
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+        start = time.monotonic()
+        done = subprocess.run(command, capture_output=True, env=m.env, timeout=30, cwd="/")
+        self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
+        self.assertEqual(m.read_settings(), settings(3, 1))
+        self.assertEqual(m.checks(), 0)
+
     def test_closed_console_pipe(self):
         m = Machine(self)
         m.write_settings(settings(3, 1))

@@ -95,3 +95,30 @@ TEST_F(Scenario, ReadingAfterAWriteStillGivesTheValueReadAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A valid file cut at every length up to one past the last-day position: what
+// each length reads as decides the whole run. Interval 5, last check on
+// Tuesday, run on Sunday: the check is due only when both digits are read.
+TEST_F(Scenario, TruncatedFileReadsAsWhatRemains) {
+  const std::string valid = SettingsBytes(5, 2, 205);
+  for (std::size_t length = 0; length <= valid.size(); ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    ResetFake();
+    SettingsFile() = valid.substr(0, length);
+    SetToday(7);
+    EXPECT_EQ(Run(""), 0);
+
+    const bool intervalRead = length >= INTERVAL_POS;
+    const bool lastDayRead = length >= LAST_DAY_POS;
+    EXPECT_EQ(Fake().transcript.find("default 3 day") != std::string::npos, !intervalRead);
+    EXPECT_EQ(Fake().launches.size(), lastDayRead ? 1u : 0u);
+    EXPECT_EQ(At(INTERVAL_POS), intervalRead ? '5' : '3');
+    EXPECT_EQ(At(LAST_DAY_POS), '7');
+    EXPECT_EQ(SettingsFile().size(), std::max<std::size_t>(length, LAST_DAY_POS));
+    EXPECT_EQ(SettingsFile().substr(0, INTERVAL_POS - 1), std::string(INTERVAL_POS - 1, '\0'));
+  }
+}
+
+}  // namespace

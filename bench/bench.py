@@ -1,0 +1,106 @@
+"""Speed and size of both programs; figures only, no pass or fail."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "dos"))
+os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
+import dosbox  # noqa: E402
+
+rows = []
+
+
+def hyperfine(commands, runs, warmup=0):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(["hyperfine", "-N", "-i", "--output=null", f"--runs={runs}",
+                        f"--warmup={warmup}", "--export-json", out.name, *commands],
+                       check=True, capture_output=True)
+        return [r["median"] for r in json.load(open(out.name))["results"]]
+
+
+def host(work):
+    tavrin = os.path.join(work, "tavrin")
+    shutil.copy(os.path.join(BUILD, "tavrin"), tavrin)
+    open(os.path.join(work, "TAVRIN.EXE"), "wb").close()
+
+    # Paired: short rounds of both in turn, so that a change in the machine's
+    # load falls on both alike; the median of the rounds' ratios.
+    rounds = [hyperfine(["/bin/true", f"{tavrin} 8"], runs=400, warmup=50) for _ in range(7)]
+    ratios = sorted(refused / true for true, refused in rounds)
+    true, refused = sorted(rounds, key=lambda r: r[1] / r[0])[len(rounds) // 2]
+    rows.append(("host: refused run / /bin/true, median", "at most 1.10",
+                 f"{ratios[len(ratios) // 2]:.3f} ({refused * 1e6:.0f} us / {true * 1e6:.0f} us)"))
+    paused, = hyperfine([f"{tavrin} ?"], runs=10)
+    rows.append(("host: paused run past 1.5 s, median", "at most 10 ms",
+                 f"{(paused - 1.5) * 1e3:.2f} ms"))
+
+    # A due run: the settings file opened, read and closed once, one write per setting.
+    data = bytearray(512)
+    data[199], data[203] = ord("3"), ord("1")
+    with open(os.path.join(work, "TAVRIN.EXE"), "wb") as f:
+        f.write(data)
+    stubs = os.path.join(work, "stubs")
+    os.makedirs(stubs, exist_ok=True)
+    with open(os.path.join(stubs, "CHKDSK"), "w") as stub:
+        stub.write("#!/bin/sh\n")
+    os.chmod(os.path.join(stubs, "CHKDSK"), 0o755)
+    trace = os.path.join(work, "trace")
+    env = dict(os.environ, PATH=stubs + ":" + os.environ["PATH"], TZ="UTC")
+    subprocess.run(["strace", "-o", trace, "-E", "LD_PRELOAD=" + dosbox.LIBFAKETIME,
+                    "-E", "FAKETIME=@2026-12-24 12:00:00", tavrin],
+                   env=env, check=True, capture_output=True)
+    lines = open(trace).read().splitlines()
+    opened = [line for line in lines if "TAVRIN.EXE" in line and line.startswith("openat")]
+    fd = re.search(r"= (\d+)$", opened[0]).group(1)
+    after_open = lines[lines.index(opened[0]) + 1:]
+    count = {call: sum(1 for line in after_open if re.match(rf"{call}\({fd}[,)]", line))
+             for call in ("read", "pwrite64", "close")}
+    rows.append(("host: calls on the settings file, due run", "1 open, 1 read, 1 write, 1 close",
+                 f"{len(opened)} open, {count['read']} read, {count['pwrite64']} write, "
+                 f"{count['close']} close"))
+
+
+class NoCleanup:
+    def addCleanup(self, function, *args):
+        pass
+
+
+def dos():
+    size = os.path.getsize(dosbox.TAVRIN_EXE)
+    rows.append(("DOS: size of TAVRIN.EXE", "at most 6144 bytes", f"{size} bytes"))
+
+    # FREEMEM.EXE stands in for CHKDSK: first started straight from the batch
+    # file, then by TAVRIN through the command interpreter.
+    machine = dosbox.DosMachine(NoCleanup())
+    try:
+        os.remove(machine.path("CHKDSK.BAT"))
+        machine.put(os.path.join(BUILD, "dos", "FREEMEM.EXE"), "CHKDSK.EXE")
+        machine.write("TAVRIN.EXE", dosbox_settings(open(dosbox.TAVRIN_EXE, "rb").read()))
+        machine.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
+        direct, through_tavrin = [int(x) for x in machine.read("FREE.TXT").split()]
+    finally:
+        machine.remove()
+    rows.append(("DOS: memory held while CHKDSK runs", "at most 16384 bytes",
+                 f"{direct - through_tavrin} bytes, the command interpreter's share included"))
+
+
+def dosbox_settings(program):
+    data = bytearray(program)
+    data[199], data[203] = ord("3"), ord("1")
+    return bytes(data)
+
+
+with tempfile.TemporaryDirectory() as work:
+    host(work)
+dos()
+
+header = ("figure", "goal", "measured")
+width = [max(len(row[i]) for row in rows + [header]) for i in range(3)]
+for row in [header, tuple("-" * w for w in width)] + rows:
+    print("  ".join(cell.ljust(w) for cell, w in zip(row, width)).rstrip())
