@@ -4,7 +4,7 @@ set(TAVRIN_DOS_FLAGS
   -m16 -march=i386 -Oz -ffreestanding -fno-pic -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
-  -mregparm=3 -fomit-frame-pointer)
+  -mregparm=3 -fomit-frame-pointer -freg-struct-return)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
