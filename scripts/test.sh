@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ g++-multilib libgtest-dev python3 faketime dosbox clang libclang-rt-14-dev)
+packages=(cmake g++ g++-multilib libgtest-dev python3 faketime dosbox clang libclang-rt-14-dev
+          mandoc zip)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
