@@ -3,5 +3,8 @@
 
 #include <cstddef>
 
-// A buffer of size bytes that lasts until the program ends; asked for once.
+// A buffer of size bytes; asked for once.
 char* ReserveContentsBuffer(std::size_t size);
+// The run reads nothing of the buffer from now on: its memory may go back to
+// the system, for the programs the run starts.
+void ReleaseContentsBuffer();

@@ -1,6 +1,7 @@
 #include "run/decision.h"
 
 #include "platform/command.h"
+#include "platform/memory.h"
 #include "run/console.h"
 #include "run/countdown.h"
 #include "run/weekday.h"
@@ -27,6 +28,8 @@ void NormalRun(FileHandle settingsFile, std::string_view contents, bool override
   const int today = TodayWeekday();
   SetColour(colourEnabled, today);  // the weekday colour, numbered like the day
   const int lastCheckDay = SettingsDigit(contents, LAST_DAY_POS);
+  // Both digits are read; CHKDSK may want the memory the contents took.
+  ReleaseContentsBuffer();
 
   if (lastCheckDay == 0) {
     // A first run takes the check as done today.

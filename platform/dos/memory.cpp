@@ -6,11 +6,8 @@ namespace {
 
 constexpr std::uint32_t PSP_PARAGRAPHS = 16;
 
-}  // namespace
-
-char* ReserveContentsBuffer(std::size_t size) {
-  // The buffer follows the stack at the end of the program's block, which
-  // grows to hold it and no more: CHKDSK gets the rest of memory.
+// The program's block: the PSP, then the image, the stack and what follows it.
+void ResizeProgramBlock(std::size_t bytesAfterStack) {
   Registers psp{};
   psp.ax = 0x6200;
   CallDos(&psp);
@@ -18,7 +15,18 @@ char* ReserveContentsBuffer(std::size_t size) {
   resize.ax = 0x4A00;
   resize.es = psp.bx;
   resize.bx = static_cast<std::uint16_t>(
-      PSP_PARAGRAPHS + (reinterpret_cast<std::uintptr_t>(stack_top) + size + 15) / 16);
+      PSP_PARAGRAPHS + (reinterpret_cast<std::uintptr_t>(stack_top) + bytesAfterStack + 15) / 16);
   Dos(resize);
+}
+
+}  // namespace
+
+char* ReserveContentsBuffer(std::size_t size) {
+  // The buffer follows the stack at the end of the program's block, which
+  // grows to hold it and no more.
+  ResizeProgramBlock(size);
   return stack_top;
 }
+
+// Shrunk back to the image and the stack: CHKDSK gets the rest of memory.
+void ReleaseContentsBuffer() { ResizeProgramBlock(0); }

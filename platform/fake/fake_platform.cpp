@@ -1,5 +1,6 @@
 #include "platform/fake/fake_platform.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -16,7 +17,7 @@ namespace {
 
 FakeMachine machine;
 std::vector<std::string> handles;  // a handle is an index into the names of opened files
-std::vector<std::unique_ptr<char[]>> buffers;
+std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> buffers;
 
 struct ProgramEnded {
   int status;
@@ -130,8 +131,14 @@ void CloseFile(FileHandle file) {
 char* ReserveContentsBuffer(std::size_t size) {
   if (FaultHits()) return nullptr;
   // Exactly the size asked for, so that a read past it is caught by AddressSanitizer.
-  buffers.push_back(std::make_unique<char[]>(size));
-  return buffers.back().get();
+  buffers.emplace_back(std::make_unique<char[]>(size), size);
+  return buffers.back().first.get();
+}
+
+void ReleaseContentsBuffer() {
+  if (FaultHits()) return;
+  // Spoilt, so that a later read of the contents shows in the tests.
+  for (const auto& [buffer, size] : buffers) std::fill(buffer.get(), buffer.get() + size, '\xA5');
 }
 
 void RunCommandLine(std::string_view commandLine) {

@@ -13,3 +13,6 @@ char* ReserveContentsBuffer(std::size_t size) {
   }
   return buffer;
 }
+
+// A static buffer costs the programs the run starts nothing.
+void ReleaseContentsBuffer() {}
