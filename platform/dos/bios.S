@@ -26,15 +26,27 @@ _start:
         int     $0x21
 
         .text
-# void CallXxx(Registers*): ax bx cx dx si di es flags at offsets 0 to 14.
-.macro INTERRUPT_CALL name, vector
-        .globl  \name
-\name:
+# The registers the compiled code expects a call to keep.
+.macro SAVE_REGISTERS
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
         pushw   %es
+.endm
+.macro RESTORE_REGISTERS
+        popw    %es
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+.endm
+
+# void CallXxx(Registers*): ax bx cx dx si di es flags at offsets 0 to 14.
+.macro INTERRUPT_CALL name, vector
+        .globl  \name
+\name:
+        SAVE_REGISTERS
         pushl   %eax
         movl    %eax, %ebp
         movw    12(%ebp), %es
@@ -58,11 +70,7 @@ _start:
         movw    %di, 10(%ebp)
         movw    %es, 12(%ebp)
         popl    %eax
-        popw    %es
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        popl    %ebp
+        RESTORE_REGISTERS
         retl
 .endm
 
@@ -104,11 +112,7 @@ IdleUntilInterrupt:
 # uint16_t ExecProgram(const char* path, const void* parameterBlock)
         .globl  ExecProgram
 ExecProgram:
-        pushl   %ebp
-        pushl   %ebx
-        pushl   %esi
-        pushl   %edi
-        pushw   %es
+        SAVE_REGISTERS
         movl    %edx, %ebx
         movl    %eax, %edx
         movw    %cs, %ax
@@ -127,11 +131,7 @@ ExecProgram:
         jc      1f
         xorw    %ax, %ax
 1:      movzwl  %ax, %eax
-        popw    %es
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        popl    %ebp
+        RESTORE_REGISTERS
         retl
 
         .data

@@ -29,4 +29,6 @@ char* ReserveContentsBuffer(std::size_t size) {
 }
 
 // Shrunk back to the image and the stack: CHKDSK gets the rest of memory.
-void ReleaseContentsBuffer() { ResizeProgramBlock(0); }
+void ReleaseContentsBuffer() {
+  ResizeProgramBlock(0);
+}

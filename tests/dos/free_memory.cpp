@@ -4,20 +4,9 @@
 #include <cstdint>
 
 #include "platform/dos/bios.h"
+#include "tests/dos/dos_call.h"
 
-namespace {
-
-Registers Call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* dx) {
-  Registers registers{};
-  registers.ax = ax;
-  registers.bx = bx;
-  registers.cx = cx;
-  registers.dx = Offset(dx);
-  CallDos(&registers);
-  return registers;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" [[noreturn]] void DosMain() {
   // Asking for all of memory fails and tells how much there is.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/dos/bios.h"
+#include "tests/dos/dos_call.h"
 
 namespace {
 
@@ -13,15 +14,6 @@ constexpr std::uint16_t MONOCHROME_TEXT_SEGMENT = 0xB000;
 constexpr std::uint8_t MONOCHROME_MODE = 7;
 
 char screen[2 + 132 * 60 * 2];
-
-void Call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* dx) {
-  Registers registers{};
-  registers.ax = ax;
-  registers.bx = bx;
-  registers.cx = cx;
-  registers.dx = Offset(dx);
-  CallDos(&registers);
-}
 
 }  // namespace
 

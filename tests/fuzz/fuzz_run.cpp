@@ -28,8 +28,8 @@ const std::string REPORT = "The interval for CHKDSK has been set for ";
 const std::string REFUSAL = "The command line parameter you used is illegal.\n";
 const std::string HELP = "The syntax for TAVRIN is:\n";
 
-#define Require(holds) \
-  do {                  \
+#define Require(holds)                    \
+  do {                                    \
     if (!(holds)) Fail(#holds, __LINE__); \
   } while (false)
 
@@ -89,9 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 5;
   if (tailLength > size) tailLength = size;
   machine.commandTail.assign(reinterpret_cast<const char*>(data), tailLength);
-  const std::string old = fileMissing ? std::string()
-                                      : std::string(reinterpret_cast<const char*>(data) + tailLength,
-                                                    std::min(size - tailLength, FILE_LIMIT));
+  const std::string old = fileMissing
+                              ? std::string()
+                              : std::string(reinterpret_cast<const char*>(data) + tailLength,
+                                            std::min(size - tailLength, FILE_LIMIT));
   if (!fileMissing) machine.files[SETTINGS_PATH] = old;
 
   const int status = RunOnFake();
@@ -122,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(now.size() >= old.size());
   Require(now.size() <= std::max({old.size(), std::size_t{204}, 199 + tail.size()}));
   for (std::size_t i = 0; i < old.size(); ++i) {
-    const bool settingsPosition = i == 203 || (i >= 199 && i < 199 + std::max<std::size_t>(tail.size(), 1));
+    const bool settingsPosition =
+        i == 203 || (i >= 199 && i < 199 + std::max<std::size_t>(tail.size(), 1));
     if (!settingsPosition) Require(now[i] == old[i]);
   }
 

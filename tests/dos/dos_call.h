@@ -1,0 +1,16 @@
+// A DOS service call for the test helpers, which need no error trap.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dos/bios.h"
+
+inline Registers Call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* dx) {
+  Registers registers{};
+  registers.ax = ax;
+  registers.bx = bx;
+  registers.cx = cx;
+  registers.dx = Offset(dx);
+  CallDos(&registers);
+  return registers;
+}
