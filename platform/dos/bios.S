@@ -42,33 +42,29 @@ _start:
         popl    %ebp
 .endm
 
-# void CallXxx(Registers*): ax bx cx dx si di es flags at offsets 0 to 14.
+# void CallXxx(Registers*): ax bx cx dx es flags at offsets 0 to 10.
 .macro INTERRUPT_CALL name, vector
         .globl  \name
 \name:
         SAVE_REGISTERS
         pushl   %eax
         movl    %eax, %ebp
-        movw    12(%ebp), %es
+        movw    8(%ebp), %es
         movw    0(%ebp), %ax
         movw    2(%ebp), %bx
         movw    4(%ebp), %cx
         movw    6(%ebp), %dx
-        movw    8(%ebp), %si
-        movw    10(%ebp), %di
         int     $\vector
         pushfw
         pushw   %ax
         # Some BIOSes change BP: take the block's address again.
         movl    4(%esp), %ebp
         popw    0(%ebp)
-        popw    14(%ebp)
+        popw    10(%ebp)
         movw    %bx, 2(%ebp)
         movw    %cx, 4(%ebp)
         movw    %dx, 6(%ebp)
-        movw    %si, 8(%ebp)
-        movw    %di, 10(%ebp)
-        movw    %es, 12(%ebp)
+        movw    %es, 8(%ebp)
         popl    %eax
         RESTORE_REGISTERS
         retl

@@ -2,8 +2,7 @@
 
 #include "platform/failure.h"
 
-Registers Dos(Registers registers) {
+void Dos(Registers& registers) {
   CallDos(&registers);
   if (registers.flags & CARRY_FLAG) PlatformFailed(registers.ax);
-  return registers;
 }

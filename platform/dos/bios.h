@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+// No SI and DI: none of the services used takes or gives them. Kept under 16
+// bytes, so that the compiler never realigns the stack for one.
 struct Registers {
-  std::uint16_t ax, bx, cx, dx, si, di, es, flags;
+  std::uint16_t ax, bx, cx, dx, es, flags;
 };
 
 inline constexpr std::uint16_t CARRY_FLAG = 0x0001;
 
 extern "C" {
-// INT 21h, 10h and 1Ah with every register of the block loaded and stored back.
+// INT 21h and 10h with every register of the block loaded and stored back.
 void CallDos(Registers* registers);
 void CallVideoBios(Registers* registers);
 // A byte or word of memory outside the program's own segment.
@@ -32,5 +34,6 @@ inline std::uint16_t Offset(const void* pointer) {
 }
 
 // A DOS service whose carry flag means failure: that goes to the error trap
-// with the error number DOS gives in AX.
-Registers Dos(Registers registers);
+// with the error number DOS gives in AX. The registers are updated in place:
+// a structure passed or returned by value makes the compiler realign the stack.
+void Dos(Registers& registers);

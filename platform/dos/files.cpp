@@ -10,14 +10,16 @@ constexpr std::uint16_t PATH_NOT_FOUND = 3;
 constexpr std::uint16_t DISK_FULL = 39;  // DOS's "insufficient disk space"
 constexpr std::size_t PATH_LIMIT = 128;  // DOS paths are far shorter
 
-// Every file operation, its outcome checked in one place.
-Registers FileCall(std::uint16_t ax, FileHandle file, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+// Every file operation, its outcome checked in one place; gives DX:AX.
+std::uint32_t FileCall(std::uint16_t ax, FileHandle file, std::uint16_t cx = 0,
+                       std::uint16_t dx = 0) {
   Registers registers{};
   registers.ax = ax;
   registers.bx = static_cast<std::uint16_t>(file);
   registers.cx = cx;
   registers.dx = dx;
-  return Dos(registers);
+  Dos(registers);
+  return (static_cast<std::uint32_t>(registers.dx) << 16) | registers.ax;
 }
 
 void Seek(FileHandle file, std::uint32_t offset) {
@@ -54,24 +56,27 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
   create.ax = 0x3C00;
   create.cx = 0;  // no attributes
   create.dx = Offset(path);
-  return Dos(create).ax;
+  Dos(create);
+  return create.ax;
 }
 
 std::uint32_t FileLength(FileHandle file) {
-  Registers end = FileCall(0x4202, file);
+  std::uint32_t length = FileCall(0x4202, file);
   Seek(file, 0);
-  return (static_cast<std::uint32_t>(end.dx) << 16) | end.ax;
+  return length;
 }
 
 std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count) {
-  return FileCall(0x3F00, file, static_cast<std::uint16_t>(count), Offset(buffer)).ax;
+  return static_cast<std::uint16_t>(
+      FileCall(0x3F00, file, static_cast<std::uint16_t>(count), Offset(buffer)));
 }
 
 void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
   if (bytes.empty()) return;  // a write of no bytes would cut the file at offset
   Seek(file, offset);
   auto count = static_cast<std::uint16_t>(bytes.size());
-  if (FileCall(0x4000, file, count, Offset(bytes.data())).ax != count) PlatformFailed(DISK_FULL);
+  auto written = static_cast<std::uint16_t>(FileCall(0x4000, file, count, Offset(bytes.data())));
+  if (written != count) PlatformFailed(DISK_FULL);
 }
 
 void CloseFile(FileHandle file) {
