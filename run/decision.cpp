@@ -53,7 +53,7 @@ void NormalRun(FileHandle settingsFile, std::string_view contents, bool override
     CountdownReport(today, lastCheckDay, interval, ReportEntry::NOT_DUE_PLAIN, 0);
     return;
   }
-  // Due: the day is recorded only once CHKDSK has started, so that a failed
+  // Due: the day is recorded only after CHKDSK has run, so that a failed
   // launch leaves the check due.
   LaunchChkdsk();
   RecordToday(settingsFile, today);
