@@ -38,13 +38,19 @@ const std::string HELP = "The syntax for TAVRIN is:\n";
   std::abort();
 }
 
+// The transcript without the fake's colour marks, "{f}" and "{f,b}"; other
+// braces, such as an echoed tail's, stay.
 std::string WithoutColours(const std::string& transcript) {
   std::string text;
-  bool inMarker = false;
-  for (char c : transcript) {
-    if (c == '{') inMarker = true;
-    if (!inMarker) text += c;
-    if (c == '}') inMarker = false;
+  for (std::size_t at = 0; at < transcript.size(); ++at) {
+    if (transcript[at] == '{') {
+      std::size_t end = transcript.find_first_not_of("0123456789,", at + 1);
+      if (end != std::string::npos && end > at + 1 && transcript[end] == '}') {
+        at = end;
+        continue;
+      }
+    }
+    text += transcript[at];
   }
   return text;
 }
@@ -131,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Output lines.
   const std::size_t longest =
       report ? std::max(LINE_WIDTH, REPORT.size() + tail.size() + 6) : LINE_WIDTH;
-  Require(LinesFit(text, longest, status == 2 ? text.rfind(TRAP) : std::string::npos));
+  // The trap writes its line only when its own writes do not fail too.
+  const bool trapWritten = status == 2 && !machine.failPersists;
+  Require(LinesFit(text, longest, trapWritten ? text.rfind(TRAP) : std::string::npos));
   return 0;
 }
