@@ -4,7 +4,7 @@ set(TAVRIN_DOS_FLAGS
   -m16 -march=i386 -Oz -ffreestanding -fno-pic -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
-  -mregparm=3 -fomit-frame-pointer -freg-struct-return)
+  -mregparm=3 -fomit-frame-pointer -freg-struct-return -flto)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
@@ -34,7 +34,8 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/process.cpp
   platform/dos/runtime.cpp)
 
-# Object libraries compiled with the DOS flags, linked to a raw MZ file by ld.
+# Object libraries compiled with the DOS flags, linked to a raw MZ file by the
+# compiler driver, so that link-time optimisation can work across the files.
 function(tavrin_dos_program name output)
   add_library(${name}_objects OBJECT ${ARGN})
   target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR})
@@ -47,8 +48,8 @@ function(tavrin_dos_program name output)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
-    COMMAND ${CMAKE_LINKER} -m elf_i386 --gc-sections -T ${script} -Map ${output}.map
-            -o ${output} $<TARGET_OBJECTS:${name}_objects>
+    COMMAND ${CMAKE_CXX_COMPILER} ${TAVRIN_DOS_FLAGS} -nostdlib -static -Wl,--gc-sections
+            -T ${script} -Wl,-Map,${output}.map -o ${output} $<TARGET_OBJECTS:${name}_objects>
     DEPENDS ${name}_objects $<TARGET_OBJECTS:${name}_objects> ${script}
     COMMAND_EXPAND_LISTS
     COMMENT "Linking ${output}")
