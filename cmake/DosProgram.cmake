@@ -85,5 +85,7 @@ if(TAVRIN_TESTS)
     tests/dos/screen_dump.cpp platform/dos/bios.S platform/dos/runtime.cpp)
 endif()
 
+tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
+  tests/dos/eat_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
 tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
   tests/dos/free_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)

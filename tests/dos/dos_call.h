@@ -5,12 +5,12 @@
 
 #include "platform/dos/bios.h"
 
-inline Registers Call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, const void* dx) {
+inline Registers Call(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx, std::uint16_t dx) {
   Registers registers{};
   registers.ax = ax;
   registers.bx = bx;
   registers.cx = cx;
-  registers.dx = Offset(dx);
+  registers.dx = dx;
   CallDos(&registers);
   return registers;
 }

@@ -10,7 +10,7 @@ namespace {}  // namespace
 
 extern "C" [[noreturn]] void DosMain() {
   // Asking for all of memory fails and tells how much there is.
-  std::uint32_t bytes = static_cast<std::uint32_t>(Call(0x4800, 0xFFFF, 0, nullptr).bx) * 16;
+  std::uint32_t bytes = static_cast<std::uint32_t>(Call(0x4800, 0xFFFF, 0, 0).bx) * 16;
   char line[12];
   int length = 0;
   char digits[10];
@@ -24,12 +24,12 @@ extern "C" [[noreturn]] void DosMain() {
   line[length++] = '\n';
 
   const char* name = "C:\\FREE.TXT";
-  Registers file = Call(0x3D01, 0, 0, name);
-  if (file.flags & CARRY_FLAG) file = Call(0x3C00, 0, 0, name);
-  Call(0x4202, file.ax, 0, nullptr);
-  Call(0x4000, file.ax, static_cast<std::uint16_t>(length), line);
-  Call(0x3E00, file.ax, 0, nullptr);
-  Call(0x4C00, 0, 0, nullptr);
+  Registers file = Call(0x3D01, 0, 0, Offset(name));
+  if (file.flags & CARRY_FLAG) file = Call(0x3C00, 0, 0, Offset(name));
+  Call(0x4202, file.ax, 0, 0);
+  Call(0x4000, file.ax, static_cast<std::uint16_t>(length), Offset(line));
+  Call(0x3E00, file.ax, 0, 0);
+  Call(0x4C00, 0, 0, 0);
   for (;;) {
   }
 }

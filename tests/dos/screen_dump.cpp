@@ -37,9 +37,9 @@ extern "C" [[noreturn]] void DosMain() {
   create.ax = 0x3C00;
   create.dx = Offset("SCREEN.BIN");
   CallDos(&create);
-  Call(0x4000, create.ax, size, screen);
-  Call(0x3E00, create.ax, 0, nullptr);
-  Call(0x4C00, 0, 0, nullptr);
+  Call(0x4000, create.ax, size, Offset(screen));
+  Call(0x3E00, create.ax, 0, 0);
+  Call(0x4C00, 0, 0, 0);
   for (;;) {
   }
 }

@@ -1,9 +1,12 @@
 """End-to-end tests of the real TAVRIN.EXE under DOSBox."""
 
+import os
 import subprocess
 import unittest
 
-from dosbox import TAVRIN_EXE, DosMachine
+from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
+
+EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
 
 with open(TAVRIN_EXE, "rb") as f:
     FRESH = f.read()
@@ -162,6 +165,22 @@ class ErrorTrap(unittest.TestCase):
         self.assertEqual(status, "2")
         self.assertEqual(out, TRAP + b" 5    0 \r\n")
         self.assertLess(m.elapsed, 3.0)
+
+    def test_no_memory_for_the_contents(self):
+        # Enough memory left to load the program (its block: the PSP, the image
+        # and what the header asks for past it, plus its environment), but not
+        # enough to grow it by the file's size for the contents.
+        minimum_paragraphs = int.from_bytes(FRESH[10:12], "little")
+        block = 256 + len(FRESH) - 512 + minimum_paragraphs * 16
+        leave_kib = (block + 1024 + len(FRESH) // 2 + 1023) // 1024
+        m = DosMachine(self)
+        m.put(EATMEM_EXE, "EATMEM.EXE")
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run([f"EATMEM {leave_kib}", "TAVRIN > OUT.TXT", *ERRORLEVELS], day=4)
+        self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
+        self.assertEqual(m.read("OUT.TXT"), TRAP + b" 8    0 \r\n")
+        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+        self.assertEqual(m.checks(), 0)
 
     def test_missing_command_interpreter_leaves_the_check_due(self):
         for interval, last, today in [("3", "1", 4), ("3", "6", 2)]:
