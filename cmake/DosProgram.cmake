@@ -80,12 +80,12 @@ else()
   message(WARNING "No zip (Debian package zip): TAVRIN.ZIP is not made")
 endif()
 
+# Helpers of the tests and the benchmarks, run beside TAVRIN.EXE under DOSBox.
 if(TAVRIN_TESTS)
   tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
     tests/dos/screen_dump.cpp platform/dos/bios.S platform/dos/runtime.cpp)
+  tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
+    tests/dos/eat_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
 endif()
-
-tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
-  tests/dos/eat_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
 tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
   tests/dos/free_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
