@@ -164,7 +164,11 @@ class ErrorTrap(unittest.TestCase):
         status, out = run_tavrin(m, "?")
         self.assertEqual(status, "2")
         self.assertEqual(out, TRAP + b" 5    0 \r\n")
-        self.assertLess(m.elapsed, 3.0)
+        # No pause: four such runs take less than two pauses longer than none.
+        m.run(["TAVRIN ? > NUL"] * 4)
+        trapped = m.elapsed
+        m.run(["REM"])
+        self.assertLess(trapped, m.elapsed + 3.0)
 
     def test_no_memory_for_the_contents(self):
         # Enough memory left to load the program (its block: the PSP, the image
