@@ -108,11 +108,12 @@ class Paths(unittest.TestCase):
                 self.assertEqual(m.read("TAVRIN.EXE"), expected)
 
     def test_pause_after_help_and_none_after_a_refused_tail(self):
+        # Two runs each, so that the pauses stand out of DOSBox's own time.
         paused, refused = DosMachine(self), DosMachine(self)
-        paused.run(["TAVRIN ? > OUT.TXT"])
-        refused.run(["TAVRIN X > OUT.TXT"])
-        self.assertGreaterEqual(paused.elapsed, 1.5)
-        self.assertLess(refused.elapsed, paused.elapsed - 1.0)
+        paused.run(["TAVRIN ? > OUT.TXT", "TAVRIN ? > NUL"])
+        refused.run(["TAVRIN X > OUT.TXT", "TAVRIN X > NUL"])
+        self.assertGreaterEqual(paused.elapsed, 2 * 1.5)
+        self.assertLess(refused.elapsed, paused.elapsed - 1.5)
         self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), 18)
         self.assertEqual(paused.read("TAVRIN.EXE"), FRESH)
 
