@@ -1,6 +1,7 @@
 // The one way into DOS and the BIOS: registers in, registers and flags out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // No SI and DI: none of the services used takes or gives them. Kept under 16
@@ -10,6 +11,17 @@ struct Registers {
 };
 
 inline constexpr std::uint16_t CARRY_FLAG = 0x0001;
+inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
+
+// DOS error numbers the program gives itself. DOS has no number of its own
+// for a write cut short by a full disk; 39 is its extended error
+// "insufficient disk space".
+inline constexpr std::uint16_t FILE_NOT_FOUND = 2;
+inline constexpr std::uint16_t PATH_NOT_FOUND = 3;
+inline constexpr std::uint16_t DISK_FULL = 39;
+
+// A full DOS path, its terminating zero included, is never longer.
+inline constexpr std::size_t PATH_LIMIT = 128;
 
 extern "C" {
 // INT 21h and 10h with every register of the block loaded and stored back.

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
 constexpr std::uint16_t TICK_COUNT_OFFSET = 0x6C;
 // The BIOS clock ticks 1193182 / 65536 times a second, about 18.2; at
 // midnight a real BIOS sets the count back to 0 from this value.
@@ -14,15 +13,15 @@ constexpr std::uint32_t TICKS_PER_5_SECONDS = 91;
 
 // Read from the BIOS data area rather than through INT 1Ah, which would clear
 // the midnight flag DOS needs to move the date on.
+std::uint32_t ReadTickCount() {
+  return PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET) |
+         (static_cast<std::uint32_t>(PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET + 2)) << 16);
+}
+
+// The timer may tick between the two halves: read until two readings agree.
 std::uint32_t Ticks() {
-  std::uint32_t ticks;
-  std::uint32_t again;
-  do {
-    ticks = PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET) |
-            (static_cast<std::uint32_t>(PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET + 2)) << 16);
-    again = PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET) |
-            (static_cast<std::uint32_t>(PeekWord(BIOS_DATA_SEGMENT, TICK_COUNT_OFFSET + 2)) << 16);
-  } while (ticks != again);
+  std::uint32_t ticks = ReadTickCount();
+  for (std::uint32_t again; (again = ReadTickCount()) != ticks;) ticks = again;
   return ticks;
 }
 

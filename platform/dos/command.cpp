@@ -1,13 +1,11 @@
 #include "platform/command.h"
 
 #include "platform/dos/bios.h"
-#include "platform/dos/environment.h"
+#include "platform/dos/psp.h"
 #include "platform/failure.h"
 
 namespace {
 
-constexpr std::uint16_t FILE_NOT_FOUND = 2;
-constexpr std::size_t PATH_LIMIT = 128;
 constexpr std::string_view COMSPEC = "COMSPEC=";
 
 struct FarPointer {

@@ -5,13 +5,9 @@
 
 namespace {
 
-// DOS has no error number of its own for a full disk on write; this is its
-// extended error "insufficient disk space".
-constexpr std::uint16_t DISK_FULL = 39;
 constexpr std::uint16_t STANDARD_OUTPUT = 1;
 constexpr std::uint16_t IS_DEVICE = 0x80;
 constexpr std::uint16_t IS_CONSOLE_OUTPUT = 0x02;
-constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
 constexpr std::uint16_t CRT_PORT_OFFSET = 0x63;
 constexpr std::uint8_t MONOCHROME_CRT_PORT_LOW = 0xB4;
 

@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr std::uint16_t FILE_NOT_FOUND = 2;
-constexpr std::uint16_t PATH_NOT_FOUND = 3;
-constexpr std::uint16_t DISK_FULL = 39;  // DOS's "insufficient disk space"
-constexpr std::size_t PATH_LIMIT = 128;  // DOS paths are far shorter
-
 // Every file operation, its outcome checked in one place; gives DX:AX.
 std::uint32_t FileCall(std::uint16_t ax, FileHandle file, std::uint16_t cx = 0,
                        std::uint16_t dx = 0) {

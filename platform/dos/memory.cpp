@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include "platform/dos/bios.h"
+#include "platform/dos/psp.h"
 
 namespace {
 
@@ -8,12 +9,9 @@ constexpr std::uint32_t PSP_PARAGRAPHS = 16;
 
 // The program's block: the PSP, then the image, the stack and what follows it.
 void ResizeProgramBlock(std::size_t bytesAfterStack) {
-  Registers psp{};
-  psp.ax = 0x6200;
-  CallDos(&psp);
   Registers resize{};
   resize.ax = 0x4A00;
-  resize.es = psp.bx;
+  resize.es = PspSegment();
   resize.bx = static_cast<std::uint16_t>(
       PSP_PARAGRAPHS + (reinterpret_cast<std::uintptr_t>(stack_top) + bytesAfterStack + 15) / 16);
   Dos(resize);

@@ -1,7 +1,7 @@
 #include "platform/process.h"
 
 #include "platform/dos/bios.h"
-#include "platform/dos/environment.h"
+#include "platform/dos/psp.h"
 #include "run/driver.h"
 
 namespace {
@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint16_t TAIL_LENGTH_OFFSET = 0x80;
 constexpr std::uint16_t TAIL_OFFSET = 0x81;
 constexpr std::size_t TAIL_LIMIT = 127;  // the PSP's tail area after its length byte
-constexpr std::size_t PATH_LIMIT = 128;
+constexpr std::uint16_t ENVIRONMENT_SEGMENT_OFFSET = 0x2C;
+
+}  // namespace
 
 std::uint16_t PspSegment() {
   Registers registers{};
@@ -18,10 +20,8 @@ std::uint16_t PspSegment() {
   return registers.bx;
 }
 
-}  // namespace
-
 std::uint16_t EnvironmentSegment() {
-  return PeekWord(PspSegment(), 0x2C);
+  return PeekWord(PspSegment(), ENVIRONMENT_SEGMENT_OFFSET);
 }
 
 std::string_view CommandTail() {

@@ -99,9 +99,10 @@ int ConsoleColumn() {
 bool DisplayIsMonochrome() {
   const char* term = getenv("TERM");
   const char* noColor = getenv("NO_COLOR");
-  bool colourTerminal = isatty(STDOUT_FILENO) && term != nullptr && std::string_view(term) != "" &&
-                        std::string_view(term) != "dumb";
-  return !colourTerminal || (noColor != nullptr && *noColor != '\0');
+  bool colourWanted = term != nullptr && std::string_view(term) != "" &&
+                      std::string_view(term) != "dumb" && (noColor == nullptr || *noColor == '\0');
+  // The environment first: a run without colour then costs no terminal query.
+  return !(colourWanted && isatty(STDOUT_FILENO));
 }
 
 void ConsoleSetForeground(int foreground) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
 constexpr std::uint16_t COLOUR_TEXT_SEGMENT = 0xB800;
 constexpr std::uint16_t MONOCHROME_TEXT_SEGMENT = 0xB000;
 constexpr std::uint8_t MONOCHROME_MODE = 7;
