@@ -66,18 +66,13 @@ def host(work):
                  f"{count['close']} close"))
 
 
-class NoCleanup:
-    def addCleanup(self, function, *args):
-        pass
-
-
 def dos():
     size = os.path.getsize(dosbox.TAVRIN_EXE)
     rows.append(("DOS: size of TAVRIN.EXE", "at most 6144 bytes", f"{size} bytes"))
 
     # FREEMEM.EXE stands in for CHKDSK: first started straight from the batch
     # file, then by TAVRIN through the command interpreter.
-    machine = dosbox.DosMachine(NoCleanup())
+    machine = dosbox.DosMachine()
     try:
         os.remove(machine.path("CHKDSK.BAT"))
         machine.put(os.path.join(BUILD, "dos", "FREEMEM.EXE"), "CHKDSK.EXE")

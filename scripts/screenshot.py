@@ -68,14 +68,8 @@ def write_png(path, width, height, lines):
         f.write(chunk(b"IEND", b""))
 
 
-class KeepNothing:
-    def addCleanup(self, function, *args):
-        self.cleanup = (function, args)
-
-
 def main():
-    owner = KeepNothing()
-    machine = dosbox.DosMachine(owner)
+    machine = dosbox.DosMachine()
     try:
         program = bytearray(machine.read("TAVRIN.EXE"))
         program[199], program[203] = ord("3"), ord("4")  # interval 3, checked on Thursday
@@ -83,7 +77,7 @@ def main():
         machine.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
         rows = machine.screen()
     finally:
-        owner.cleanup[0](*owner.cleanup[1])
+        machine.remove()
     # Down to the last line written, so that the picture ends with the run.
     while rows and not rows[-1][0].strip():
         rows.pop()

@@ -44,9 +44,11 @@ CHKDSK_STUB = "@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n
 class DosMachine:
     """A folder that is drive C:, with TAVRIN.EXE at its root and a CHKDSK stub."""
 
-    def __init__(self, test, tavrin_at="TAVRIN.EXE"):
+    def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
+        """A test removes the folder when it ends; anyone else calls remove()."""
         self.folder = tempfile.mkdtemp(prefix="tavrin-dos-")
-        test.addCleanup(self.remove)
+        if test is not None:
+            test.addCleanup(self.remove)
         self.put(TAVRIN_EXE, tavrin_at)
         self.put(SCREEN_EXE, "SCREEN.EXE")
         with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
