@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "cli/command_tail.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -19,7 +21,7 @@ int CompareWhole(const DigitValue& value, int bound) {
 
 DigitValue ReadDigitValue(std::string_view text) {
   std::size_t at = 0;
-  while (at < text.size() && text[at] == ' ') ++at;
+  while (at < text.size() && IsBlank(text[at])) ++at;
   DigitValue value{false, {}, false};
   if (at < text.size() && text[at] == '-') {
     value.negative = true;

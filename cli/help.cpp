@@ -1,6 +1,6 @@
 #include "cli/help.h"
 
-#include "run/console.h"
+#include "print/forms.h"
 
 namespace {
 

@@ -1,23 +1,14 @@
 #include "cli/interval.h"
 
 #include "cli/digit_value.h"
-#include "platform/process.h"
-#include "run/console.h"
-#include "run/driver.h"
-#include "run/weekday.h"
+#include "print/forms.h"
 #include "settings/settings_bytes.h"
+#include "weekday/weekday.h"
 
 namespace {
 
 constexpr int LOWEST_REFUSED_INTERVAL = 8;
 constexpr int LONGEST_INTERVAL = 7;
-
-// The one place of the program that the error trap numbers by itself.
-constexpr int SIGN_OFF_LOCATION = 200;
-
-void WriteSignOffLine() {
-  WriteLine("Thank you for using TAVRIN.");
-}
 
 }  // namespace
 
@@ -34,7 +25,8 @@ void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
 
   Write("The interval for CHKDSK has been set for ");
   Write(tail);
-  if (tail == "1") {
+  // Compared as text: 1.0 and 01 are plural.
+  if (tail.size() == 1 && tail[0] == '1') {
     WriteLines(
         " day.\n"
         "The service that TAVRIN will perform is to not allow CHKDSK\n"
@@ -44,12 +36,9 @@ void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
   } else {
     WriteLine(" days.");
   }
-  SetErrorLocation(SIGN_OFF_LOCATION);
-  WriteSignOffLine();
-  SetErrorLocation(0);
 }
 
-void ParameterCheck(FileHandle settingsFile, std::string_view tail) {
+void ParameterCheck(std::string_view tail) {
   DigitValue value = ReadDigitValue(tail);
   WriteLine("The command line parameter you used is illegal.");
   if (IsGreaterThan(value, LONGEST_INTERVAL)) {
@@ -62,7 +51,8 @@ void ParameterCheck(FileHandle settingsFile, std::string_view tail) {
         "You entered an illegal character.  Only numbers from 1 to 7 are\n"
         "useful to TAVRIN.\n");
   }
-  WriteSignOffLine();
-  CloseSettingsFile(settingsFile);
-  EndProgram(EXIT_REFUSED);
+}
+
+void WriteSignOffLine() {
+  WriteLine("Thank you for using TAVRIN.");
 }

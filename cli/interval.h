@@ -7,7 +7,9 @@
 
 // True when the number the tail begins with is greater than 0 and less than 8.
 bool IntervalTest(std::string_view tail);
-// Stores the tail as the interval, records today, reports. Returns to the driver.
+// Stores the tail as the interval, records today and reports the new interval.
 void IntervalCommand(FileHandle settingsFile, std::string_view tail);
-// Says why the tail is refused, closes the settings file and ends the program.
-[[noreturn]] void ParameterCheck(FileHandle settingsFile, std::string_view tail);
+// Says why the tail is refused; writes nothing to the settings file.
+void ParameterCheck(std::string_view tail);
+// The line that ends both: the interval report and the refusal.
+void WriteSignOffLine();

@@ -30,6 +30,7 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/console.cpp
   platform/dos/date.cpp
   platform/dos/files.cpp
+  platform/dos/main.cpp
   platform/dos/memory.cpp
   platform/dos/process.cpp
   platform/dos/runtime.cpp)

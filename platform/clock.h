@@ -1,4 +1,4 @@
-// Clock. Cannot fail.
+// Clock. Cannot fail, and writes nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,15 @@
-// Console and display. Writes that fail go to PlatformFailed.
+// Console and display. Writes that fail, flushing included, go to PlatformFailed.
 #pragma once
 
 #include <string_view>
 
 // Writes the bytes of text at the console's position; the line stays open.
+// A line end inside the text puts the position back to column 1.
 void ConsoleWrite(std::string_view text);
 // Ends the line: the next character goes to column 1 of a new line.
 void ConsoleEndLine();
+// Writes out whatever the console has held back so far.
+void ConsoleFlush();
 // The column, counted from 1, at which the next character will appear.
 int ConsoleColumn();
 // True when the display cannot show colour; no colour is set then.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/memory.h"
+
 using FileHandle = int;
 
 // Opens directory + separator + name for reading and writing; creates it empty
@@ -13,9 +15,11 @@ using FileHandle = int;
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name);
 // The file's length in bytes.
 std::uint32_t FileLength(FileHandle file);
-// Reads up to count bytes from where a freshly opened file stands (offset 0);
-// returns the number read, which is count unless the file has shrunk meanwhile.
-std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count);
-// Writes all of bytes from offset on; the file grows when they reach past its end.
+// Reads count bytes from offset on into the buffer, fewer only where the file
+// ends first; gives the number read.
+std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffer,
+                       std::size_t count);
+// Writes all of bytes from offset on; when offset lies past the end, the file
+// grows with zero bytes up to it.
 void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes);
 void CloseFile(FileHandle file);

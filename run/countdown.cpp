@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/weekday.h"
+#include "print/forms.h"
+#include "weekday/weekday.h"
 
 namespace {
 

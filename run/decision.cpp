@@ -1,15 +1,18 @@
 #include "run/decision.h"
 
 #include "platform/command.h"
+#include "platform/console.h"
 #include "platform/memory.h"
-#include "run/console.h"
+#include "print/forms.h"
 #include "run/countdown.h"
-#include "run/weekday.h"
 #include "settings/settings_bytes.h"
+#include "weekday/weekday.h"
 
 namespace {
 
 void LaunchChkdsk() {
+  // Our text first, so that CHKDSK's output follows it in order.
+  ConsoleFlush();
   RunCommandLine("CHKDSK");
 }
 
@@ -19,7 +22,7 @@ void RecordToday(FileHandle settingsFile, int today) {
 
 }  // namespace
 
-void NormalRun(FileHandle settingsFile, std::string_view contents, bool override,
+void NormalRun(FileHandle settingsFile, const FileContents& contents, bool override,
                bool colourEnabled) {
   // The interval held stays as read, also when the default is written for later runs.
   const int interval = SettingsDigit(contents, INTERVAL_POS);
@@ -29,7 +32,7 @@ void NormalRun(FileHandle settingsFile, std::string_view contents, bool override
   SetColour(colourEnabled, today);  // the weekday colour, numbered like the day
   const int lastCheckDay = SettingsDigit(contents, LAST_DAY_POS);
   // Both digits are read; CHKDSK may want the memory the contents took.
-  ReleaseContentsBuffer();
+  ReleaseContentsBuffer(contents.buffer);
 
   if (lastCheckDay == 0) {
     // A first run takes the check as done today.

@@ -1,23 +1,22 @@
 #include "settings/settings_bytes.h"
 
-#include "platform/memory.h"
 #include "platform/process.h"
-#include "run/console.h"
+#include "print/forms.h"
 
 FileHandle OpenSettingsFile(std::string_view programDirectory) {
   return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME);
 }
 
-std::string_view ReadFileContents(FileHandle settingsFile) {
+FileContents ReadFileContents(FileHandle settingsFile) {
   std::uint32_t length = FileLength(settingsFile);
   std::size_t count = length > CONTENTS_LIMIT ? CONTENTS_LIMIT : length;
-  char* buffer = ReserveContentsBuffer(count);
-  return {buffer, ReadFile(settingsFile, buffer, count)};
+  BufferHandle buffer = ReserveContentsBuffer(count);
+  return {buffer, ReadFileAt(settingsFile, 0, buffer, count)};
 }
 
-int SettingsDigit(std::string_view contents, std::size_t position) {
-  if (position > contents.size()) return 0;
-  char byte = contents[position - 1];
+int SettingsDigit(const FileContents& contents, std::size_t position) {
+  if (position > contents.length) return 0;
+  char byte = ContentsByte(contents.buffer, position - 1);
   return byte >= '0' && byte <= '9' ? byte - '0' : 0;
 }
 

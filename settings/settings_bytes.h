@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/memory.h"
 
 // Positions are counted from 1, the file's first byte. On DOS both lie in the
 // zero padding of the program's own header, which the loader ignores.
@@ -15,13 +16,19 @@ inline constexpr std::size_t CONTENTS_LIMIT = 32766;
 inline constexpr std::string_view SETTINGS_FILE_NAME = "TAVRIN.EXE";
 inline constexpr int DEFAULT_INTERVAL = 3;
 
+// The file's first bytes as read at start-up, held in memory of the platform's.
+struct FileContents {
+  BufferHandle buffer;
+  std::size_t length;
+};
+
 // Opens, or creates empty, the settings file in the program directory.
 FileHandle OpenSettingsFile(std::string_view programDirectory);
 // The file's first bytes, at most CONTENTS_LIMIT, read once.
-std::string_view ReadFileContents(FileHandle settingsFile);
+FileContents ReadFileContents(FileHandle settingsFile);
 // The digit at a position of the contents: 0 to 9, and 0 for any other byte
 // and for a position past the end of the contents.
-int SettingsDigit(std::string_view contents, std::size_t position);
+int SettingsDigit(const FileContents& contents, std::size_t position);
 // Writes the bytes of text into the file from position on.
 void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_view text);
 // Puts the default interval into a file that holds none, and says so.

@@ -45,10 +45,7 @@ std::size_t FindCommandInterpreter(char* path) {
 
 void RunCommandLine(std::string_view commandLine) {
   static char interpreter[PATH_LIMIT];
-  if (FindCommandInterpreter(interpreter) == 0) {
-    PlatformFailed(FILE_NOT_FOUND);
-    return;
-  }
+  if (FindCommandInterpreter(interpreter) == 0) PlatformFailed(FILE_NOT_FOUND);
   // "/C command": a length byte, the text, and a carriage return.
   static char tail[128];
   constexpr std::string_view RUN_AND_RETURN = " /C ";

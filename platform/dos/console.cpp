@@ -103,6 +103,9 @@ void ConsoleWrite(std::string_view text) {
   for (char c : text) console.column = (c == '\r' || c == '\n') ? 0 : console.column + 1;
 }
 
+// Nothing is held back: every write goes out at once.
+void ConsoleFlush() {}
+
 void ConsoleEndLine() {
   if (CurrentOutput() == Output::SCREEN) {
     Teletype('\r');

@@ -27,10 +27,7 @@ void Seek(FileHandle file, std::uint32_t offset) {
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
   static char path[PATH_LIMIT];
   std::size_t length = directory.size() + 1 + name.size();
-  if (length >= PATH_LIMIT) {
-    PlatformFailed(PATH_NOT_FOUND);
-    return -1;
-  }
+  if (length >= PATH_LIMIT) PlatformFailed(PATH_NOT_FOUND);
   for (std::size_t i = 0; i < directory.size(); ++i) path[i] = directory[i];
   path[directory.size()] = separator;
   for (std::size_t i = 0; i < name.size(); ++i) path[directory.size() + 1 + i] = name[i];
@@ -43,10 +40,7 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
   open.dx = Offset(path);
   CallDos(&open);
   if (!(open.flags & CARRY_FLAG)) return open.ax;
-  if (open.ax != FILE_NOT_FOUND) {
-    PlatformFailed(open.ax);
-    return -1;
-  }
+  if (open.ax != FILE_NOT_FOUND) PlatformFailed(open.ax);
   Registers create{};
   create.ax = 0x3C00;
   create.cx = 0;  // no attributes
@@ -56,14 +50,14 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
 }
 
 std::uint32_t FileLength(FileHandle file) {
-  std::uint32_t length = FileCall(0x4202, file);
-  Seek(file, 0);
-  return length;
+  return FileCall(0x4202, file);
 }
 
-std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count) {
-  return static_cast<std::uint16_t>(
-      FileCall(0x3F00, file, static_cast<std::uint16_t>(count), Offset(buffer)));
+std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffer,
+                       std::size_t count) {
+  Seek(file, offset);
+  return static_cast<std::uint16_t>(FileCall(0x3F00, file, static_cast<std::uint16_t>(count),
+                                             static_cast<std::uint16_t>(buffer)));
 }
 
 void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {

@@ -19,14 +19,18 @@ void ResizeProgramBlock(std::size_t bytesAfterStack) {
 
 }  // namespace
 
-char* ReserveContentsBuffer(std::size_t size) {
+BufferHandle ReserveContentsBuffer(std::size_t size) {
   // The buffer follows the stack at the end of the program's block, which
   // grows to hold it and no more.
   ResizeProgramBlock(size);
-  return stack_top;
+  return reinterpret_cast<BufferHandle>(stack_top);
+}
+
+char ContentsByte(BufferHandle buffer, std::size_t index) {
+  return reinterpret_cast<const char*>(buffer)[index];
 }
 
 // Shrunk back to the image and the stack: CHKDSK gets the rest of memory.
-void ReleaseContentsBuffer() {
+void ReleaseContentsBuffer(BufferHandle) {
   ResizeProgramBlock(0);
 }

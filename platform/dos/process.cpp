@@ -2,7 +2,6 @@
 
 #include "platform/dos/bios.h"
 #include "platform/dos/psp.h"
-#include "run/driver.h"
 
 namespace {
 
@@ -70,8 +69,4 @@ void EndProgram(int status) {
   CallDos(&registers);
   for (;;) {
   }
-}
-
-extern "C" [[noreturn]] void DosMain() {
-  RunTavrin();
 }

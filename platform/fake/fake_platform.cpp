@@ -1,6 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -17,20 +18,34 @@ namespace {
 
 FakeMachine machine;
 std::vector<std::string> handles;  // a handle is an index into the names of opened files
-std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> buffers;
+
+struct Buffer {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size;
+  bool released;
+};
+std::vector<Buffer> buffers;  // a buffer handle is an index into these
 
 struct ProgramEnded {
   int status;
 };
 
-// True when the fault countdown makes this operation fail; the failure has
-// then been reported, and the operation must do nothing.
-bool FaultHits() {
+// Counts a fallible operation; fails it when the countdown says so.
+void MayFail(std::string name) {
+  machine.operationLog.push_back(std::move(name));
   int seen = ++machine.fallibleOperations;
-  bool hits = machine.failAt > 0 &&
-              (seen == machine.failAt || (machine.failPersists && seen > machine.failAt));
-  if (hits) PlatformFailed(machine.failCode);
-  return hits;
+  if (machine.failAt > 0 &&
+      (seen == machine.failAt || (machine.failPersists && seen > machine.failAt))) {
+    PlatformFailed(machine.failCode);
+  }
+}
+
+std::string& FileOf(FileHandle file) {
+  return machine.files.at(handles.at(static_cast<std::size_t>(file)));
+}
+
+Buffer& BufferOf(BufferHandle handle) {
+  return buffers.at(handle);
 }
 
 }  // namespace
@@ -55,15 +70,20 @@ int RunOnFake() {
 }
 
 void ConsoleWrite(std::string_view text) {
-  if (FaultHits()) return;
+  MayFail("ConsoleWrite:" + std::string(text));
   machine.transcript += text;
-  machine.column += static_cast<int>(text.size());
+  for (char c : text) machine.column = (c == '\n' || c == '\r') ? 1 : machine.column + 1;
 }
 
 void ConsoleEndLine() {
-  if (FaultHits()) return;
+  MayFail("ConsoleEndLine");
   machine.transcript += '\n';
   machine.column = 1;
+}
+
+void ConsoleFlush() {
+  MayFail("ConsoleFlush");
+  machine.flushed = machine.transcript.size();
 }
 
 int ConsoleColumn() {
@@ -75,12 +95,12 @@ bool DisplayIsMonochrome() {
 }
 
 void ConsoleSetForeground(int foreground) {
-  if (FaultHits()) return;
+  MayFail("ConsoleSetForeground");
   machine.transcript.append("{").append(std::to_string(foreground)).append("}");
 }
 
 void ConsoleSetColours(int foreground, int background) {
-  if (FaultHits()) return;
+  MayFail("ConsoleSetColours");
   machine.transcript.append("{").append(std::to_string(foreground)).append(",");
   machine.transcript.append(std::to_string(background)).append("}");
 }
@@ -91,12 +111,11 @@ int SystemDayOfWeek() {
 }
 
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
-  if (FaultHits()) return -1;
+  MayFail("OpenOrCreateFile");
   std::string path = std::string(directory) + separator + std::string(name);
   machine.opened.push_back(path);
   if (auto error = machine.openErrors.find(path); error != machine.openErrors.end()) {
     PlatformFailed(error->second);
-    return -1;
   }
   machine.files.try_emplace(path);
   handles.push_back(path);
@@ -104,54 +123,74 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
 }
 
 std::uint32_t FileLength(FileHandle file) {
-  if (FaultHits()) return 0;
-  return static_cast<std::uint32_t>(machine.files.at(handles.at(file)).size());
+  MayFail("FileLength");
+  return static_cast<std::uint32_t>(FileOf(file).size());
 }
 
-std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count) {
-  if (FaultHits()) return 0;
-  return machine.files.at(handles.at(file)).copy(buffer, count);
+std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffer,
+                       std::size_t count) {
+  MayFail("ReadFileAt");
+  machine.reads.push_back({offset, count});
+  Buffer& into = BufferOf(buffer);
+  if (count > into.size) throw std::out_of_range("read past the end of the buffer");
+  const std::string& bytes = FileOf(file);
+  return offset < bytes.size() ? bytes.copy(into.bytes.get(), count, offset) : 0;
 }
 
 void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
-  if (FaultHits()) return;
+  MayFail("WriteFileAt");
   machine.writes.push_back({offset, std::string(bytes)});
-  std::string& contents = machine.files.at(handles.at(file));
+  std::string& contents = FileOf(file);
   // A file that grows past its end is filled with zero bytes, as on POSIX.
   if (contents.size() < offset + bytes.size()) contents.resize(offset + bytes.size(), '\0');
   contents.replace(offset, bytes.size(), bytes);
 }
 
 void CloseFile(FileHandle file) {
-  if (FaultHits()) return;
-  handles.at(file);
+  MayFail("CloseFile");
+  FileOf(file);
   ++machine.closes;
 }
 
-char* ReserveContentsBuffer(std::size_t size) {
-  if (FaultHits()) return nullptr;
+BufferHandle ReserveContentsBuffer(std::size_t size) {
+  MayFail("ReserveContentsBuffer");
+  machine.buffersReserved.push_back(size);
+  ++machine.buffersHeld;
   // Exactly the size asked for, so that a read past it is caught by AddressSanitizer.
-  buffers.emplace_back(std::make_unique<char[]>(size), size);
-  return buffers.back().first.get();
+  buffers.push_back({std::make_unique<char[]>(size), size, false});
+  return buffers.size() - 1;
 }
 
-void ReleaseContentsBuffer() {
-  if (FaultHits()) return;
-  // Spoilt, so that a later read of the contents shows in the tests.
-  for (const auto& [buffer, size] : buffers) std::fill(buffer.get(), buffer.get() + size, '\xA5');
+char ContentsByte(BufferHandle buffer, std::size_t index) {
+  Buffer& from = BufferOf(buffer);
+  if (from.released) throw std::logic_error("contents read after they were given back");
+  if (index >= from.size) throw std::out_of_range("contents read past their end");
+  return from.bytes[index];
+}
+
+void ReleaseContentsBuffer(BufferHandle buffer) {
+  MayFail("ReleaseContentsBuffer");
+  Buffer& given = BufferOf(buffer);
+  if (given.released) throw std::logic_error("contents given back twice");
+  given.released = true;
+  --machine.buffersHeld;
 }
 
 void RunCommandLine(std::string_view commandLine) {
-  if (FaultHits()) return;
-  machine.launches.push_back({std::string(commandLine), machine.files});
+  MayFail("RunCommandLine");
+  machine.launches.push_back({std::string(commandLine), machine.files, machine.buffersHeld});
 }
 
 std::string_view CommandTail() {
+  MayFail("CommandTail");
   return machine.commandTail;
 }
+
 std::string_view ProgramPath() {
+  MayFail("ProgramPath");
   return machine.programPath;
 }
+
 char PathSeparator() {
   return machine.separator;
 }

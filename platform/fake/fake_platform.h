@@ -4,19 +4,25 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 struct FakeLaunch {
   std::string commandLine;
   std::map<std::string, std::string> filesAtLaunch;
+  int buffersHeld;  // contents buffers not yet given back when it ran
 };
 
 struct FakeWrite {
   std::uint32_t offset;
   std::string bytes;
   bool operator==(const FakeWrite&) const = default;
+};
+
+struct FakeRead {
+  std::uint32_t offset;
+  std::size_t count;
+  bool operator==(const FakeRead&) const = default;
 };
 
 struct FakeMachine {
@@ -35,13 +41,21 @@ struct FakeMachine {
   bool failPersists = false;
   int failCode = 5;
   int fallibleOperations = 0;
+  // The fallible operations in the order they were asked for, one name each;
+  // a console write also gives its text: "ConsoleWrite:text".
+  std::vector<std::string> operationLog;
 
   // What the program did. The console transcript holds "\n" for each line end
-  // and "{f}" or "{f,b}" for each colour change.
+  // and "{f}" or "{f,b}" for each colour change; flushed is how much of it
+  // the console had written out by the last flush.
   std::string transcript;
+  std::size_t flushed = 0;
   int column = 1;
   std::vector<FakeLaunch> launches;
   std::vector<FakeWrite> writes;
+  std::vector<FakeRead> reads;
+  std::vector<std::size_t> buffersReserved;  // the size of each
+  int buffersHeld = 0;
   std::vector<std::string> opened;
   int closes = 0;
   int dateQueries = 0;

@@ -3,11 +3,7 @@
 #include <errno.h>
 #include <time.h>
 
-#include "platform/posix/console_buffer.h"
-
 void WaitElapsed(std::uint32_t milliseconds) {
-  // What was printed must be readable during the wait.
-  FlushConsole();
   // An absolute deadline on the monotonic clock: signals and changes of the
   // wall clock neither shorten nor lengthen the wait.
   struct timespec deadline {};

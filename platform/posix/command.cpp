@@ -9,18 +9,14 @@
 #include <array>
 
 #include "platform/failure.h"
-#include "platform/posix/console_buffer.h"
 
 extern char** environ;
 
 void RunCommandLine(std::string_view commandLine) {
-  // Our text first, so that the command's output follows it in order.
-  FlushConsole();
   static std::array<char, 64> command{};
-  std::size_t length =
-      commandLine.size() < command.size() - 1 ? commandLine.size() : command.size() - 1;
-  memcpy(command.data(), commandLine.data(), length);
-  command[length] = '\0';
+  if (commandLine.size() >= command.size()) PlatformFailed(E2BIG);
+  memcpy(command.data(), commandLine.data(), commandLine.size());
+  command[commandLine.size()] = '\0';
 
   // The command gets the default SIGPIPE back, which TAVRIN itself ignores.
   posix_spawnattr_t attributes;
@@ -37,10 +33,7 @@ void RunCommandLine(std::string_view commandLine) {
   pid_t child = 0;
   int status = posix_spawn(&child, shell, nullptr, &attributes, arguments, environ);
   posix_spawnattr_destroy(&attributes);
-  if (status != 0) {
-    PlatformFailed(status);
-    return;
-  }
+  if (status != 0) PlatformFailed(status);
   int exitStatus = 0;
   while (waitpid(child, &exitStatus, 0) < 0 && errno == EINTR) {
   }

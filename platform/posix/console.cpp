@@ -8,7 +8,6 @@
 #include <array>
 
 #include "platform/failure.h"
-#include "platform/posix/console_buffer.h"
 
 namespace {
 
@@ -22,17 +21,15 @@ void WriteOut(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      PlatformFailed(written < 0 ? errno : EIO);
-      return;
-    }
+    if (written < 0) PlatformFailed(errno);
+    if (written == 0) PlatformFailed(EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
 void WriteAll(std::string_view bytes) {
   if (pendingLength + bytes.size() > pending.size()) {
-    FlushConsole();
+    ConsoleFlush();
     if (bytes.size() > pending.size()) {
       WriteOut(bytes);
       return;
@@ -75,7 +72,7 @@ void WriteSgr(int foreground, int background, bool withBackground) {
 
 }  // namespace
 
-void FlushConsole() {
+void ConsoleFlush() {
   // Emptied first: the error trap's own text may follow a failed flush.
   std::string_view bytes(pending.data(), pendingLength);
   pendingLength = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 // Never 0: the error trap's code must tell that something failed.
-void FailWith(int errorNumber) {
+[[noreturn]] void FailWith(int errorNumber) {
   PlatformFailed(errorNumber != 0 ? errorNumber : EIO);
 }
 
@@ -21,10 +21,7 @@ void FailWith(int errorNumber) {
 
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
   static char path[PATH_MAX];
-  if (directory.size() + 1 + name.size() >= sizeof path) {
-    FailWith(ENAMETOOLONG);
-    return -1;
-  }
+  if (directory.size() + 1 + name.size() >= sizeof path) FailWith(ENAMETOOLONG);
   std::memcpy(path, directory.data(), directory.size());
   path[directory.size()] = separator;
   std::memcpy(path + directory.size() + 1, name.data(), name.size());
@@ -42,13 +39,19 @@ std::uint32_t FileLength(FileHandle file) {
   return status.st_size > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(status.st_size);
 }
 
-std::size_t ReadFile(FileHandle file, char* buffer, std::size_t count) {
-  ssize_t got = read(file, buffer, count);
-  if (got < 0) {
-    FailWith(errno);
-    return 0;
+std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffer,
+                       std::size_t count) {
+  // A read may give fewer bytes than asked before the end of the file.
+  char* bytes = reinterpret_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = pread(file, bytes + done, count - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailWith(errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
   }
-  return static_cast<std::size_t>(got);
+  return done;
 }
 
 void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {

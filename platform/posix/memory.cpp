@@ -4,15 +4,21 @@
 
 #include "platform/failure.h"
 
-char* ReserveContentsBuffer(std::size_t size) {
-  // More than a run ever asks for; untouched pages cost nothing.
-  static char buffer[1 << 16];
-  if (size > sizeof buffer) {
-    PlatformFailed(ENOMEM);
-    return nullptr;
-  }
-  return buffer;
+namespace {
+
+// More than a run ever asks for; untouched pages cost nothing, and a static
+// buffer costs the programs the run starts nothing either.
+char buffer[1 << 16];
+
+}  // namespace
+
+BufferHandle ReserveContentsBuffer(std::size_t size) {
+  if (size > sizeof buffer) PlatformFailed(ENOMEM);
+  return reinterpret_cast<BufferHandle>(buffer);
 }
 
-// A static buffer costs the programs the run starts nothing.
-void ReleaseContentsBuffer() {}
+char ContentsByte(BufferHandle contents, std::size_t index) {
+  return reinterpret_cast<const char*>(contents)[index];
+}
+
+void ReleaseContentsBuffer(BufferHandle) {}

@@ -1,15 +1,12 @@
 #include "platform/process.h"
 
 #include <errno.h>
-#include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "platform/failure.h"
-#include "platform/posix/console_buffer.h"
-#include "run/driver.h"
+#include "platform/posix/arguments.h"
 
 namespace {
 
@@ -18,6 +15,11 @@ char** arguments = nullptr;
 
 }  // namespace
 
+void KeepArguments(int count, char** given) {
+  argumentCount = count;
+  arguments = given;
+}
+
 std::string_view CommandTail() {
   // The arguments joined by single blanks, as a DOS command line would hold them.
   static char shortTail[4096];
@@ -25,10 +27,7 @@ std::string_view CommandTail() {
   for (int i = 1; i < argumentCount; ++i) length += strlen(arguments[i]) + 1;
   if (length == 0) return {};
   char* tail = length <= sizeof shortTail ? shortTail : static_cast<char*>(malloc(length));
-  if (tail == nullptr) {
-    PlatformFailed(ENOMEM);
-    return {};
-  }
+  if (tail == nullptr) PlatformFailed(ENOMEM);
   std::size_t at = 0;
   for (int i = 1; i < argumentCount; ++i) {
     if (i > 1) tail[at++] = ' ';
@@ -39,29 +38,10 @@ std::string_view CommandTail() {
   return {tail, at};
 }
 
-std::string_view ProgramPath() {
-  static char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
-    PlatformFailed(length < 0 ? errno : ENAMETOOLONG);
-    return {};
-  }
-  return {path, static_cast<std::size_t>(length)};
-}
-
 char PathSeparator() {
   return '/';
 }
 
 void EndProgram(int status) {
-  FlushConsole();
   _exit(status);
-}
-
-int main(int argc, char** argv) {
-  // A closed pipe must come back from write as EPIPE, a failure for the error trap.
-  signal(SIGPIPE, SIG_IGN);
-  argumentCount = argc;
-  arguments = argv;
-  RunTavrin();
 }

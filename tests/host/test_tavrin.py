@@ -156,6 +156,14 @@ class Paths(unittest.TestCase):
         self.assertEqual(m.checks(), 1)
 
 
+    def test_reads_that_give_less_than_asked_still_read_the_whole_file(self):
+        m = Machine(self)
+        m.write_settings(settings(5, 1, size=204))
+        env = dict(m.env, LD_PRELOAD=os.environ["SHORT_READS"])
+        status, out, _, _ = m.run(day=6, env=env)
+        self.assertEqual((status, out), (0, b"CHKDSK stub ran\n"))
+        self.assertEqual(m.read_settings(), settings(5, 6, size=204))
+
 class Colour(unittest.TestCase):
     def run_on_terminal(self, m, env, day=1):
         controller, terminal = pty.openpty()

@@ -14,7 +14,6 @@ struct Countdown {
   std::string line;  // the line before the banner
 };
 
-// Names the case in test output.
 void PrintTo(const Countdown& c, std::ostream* out) {
   *out << c.line;
 }

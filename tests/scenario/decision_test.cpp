@@ -17,7 +17,6 @@ struct Branch {
   std::string transcript;
 };
 
-// Names the case in test output.
 void PrintTo(const Branch& c, std::ostream* out) {
   *out << c.name;
 }
@@ -36,6 +35,7 @@ TEST_P(DecisionBranches, LaunchRecordAndReport) {
   if (branch.launches) {
     EXPECT_EQ(Fake().launches[0].commandLine, "CHKDSK");
     EXPECT_EQ(Fake().launches[0].filesAtLaunch.at(SETTINGS_PATH).at(203), branch.lastDayAtLaunch);
+    EXPECT_EQ(Fake().launches[0].buffersHeld, 0) << "CHKDSK ran while the contents held memory";
   }
   EXPECT_EQ(At(204), branch.lastDayAfter);
   EXPECT_EQ(SettingsFile().size(), 512u);

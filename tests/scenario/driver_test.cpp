@@ -1,6 +1,5 @@
 // Dispatch on the command tail, the common exit and the error trap.
-#include "run/driver.h"
-
+#include "cli/command_tail.h"
 #include "scenario.h"
 
 namespace {
@@ -12,7 +11,6 @@ struct Dispatch {
   Path path;
 };
 
-// Names the case in test output.
 void PrintTo(const Dispatch& c, std::ostream* out) {
   *out << c.tail.substr(0, 20);
 }

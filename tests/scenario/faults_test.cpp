@@ -1,6 +1,8 @@
 // Every platform operation of every main path made to fail in turn: the run
 // must end in the error trap at once, keep the writes made before the failure
 // and nothing else, and leave a check whose launch failed still due.
+#include <algorithm>
+
 #include "scenario.h"
 
 namespace {
@@ -17,7 +19,6 @@ struct PathSetup {
   std::string tail;
 };
 
-// Names the case in test output.
 void PrintTo(const PathSetup& c, std::ostream* out) {
   *out << c.name;
 }
@@ -29,7 +30,7 @@ struct Outcome {
   std::string settings;
   std::size_t launches;
   bool paused;
-  int fallibleOperations;
+  std::vector<std::string> operationLog;
 };
 
 Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
@@ -43,8 +44,8 @@ Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
   Fake().failCode = FAULT_CODE;
   int status = RunOnFake();
   FakeMachine& m = Fake();
-  return {status,   m.transcript,        m.writes, m.files[SETTINGS_PATH], m.launches.size(),
-          m.paused, m.fallibleOperations};
+  return {status,   m.transcript,  m.writes, m.files[SETTINGS_PATH], m.launches.size(),
+          m.paused, m.operationLog};
 }
 
 std::string Apply(std::string bytes, const std::vector<FakeWrite>& writes) {
@@ -61,6 +62,15 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The operations, counted from 1, from the writing of the interval command's
+// sign-off line up to the flush that shows it: the trap numbers them 200.
+std::pair<int, int> SignOffOperations(const std::vector<std::string>& log) {
+  auto first = std::find(log.begin(), log.end(), "ConsoleWrite:Thank you for using TAVRIN.");
+  if (first == log.end()) return {0, -1};
+  auto flush = std::find(first, log.end(), "ConsoleFlush");
+  return {static_cast<int>(first - log.begin()) + 1, static_cast<int>(flush - log.begin()) + 1};
+}
+
 class FaultCountdown : public ::testing::TestWithParam<PathSetup> {};
 
 TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
@@ -69,10 +79,11 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
   const std::string old =
       setup.interval >= 0 ? SettingsBytes(setup.interval, setup.lastCheckDay) : "";
   const bool isInterval = StartsWith(clean.transcript, "The interval for");
-  const std::size_t signOffStart = clean.transcript.find("Thank you for using TAVRIN.");
+  const auto [signOffFirst, signOffLast] = SignOffOperations(clean.operationLog);
+  const int operations = static_cast<int>(clean.operationLog.size());
 
   for (bool persists : {false, true}) {
-    for (int failAt = 1; failAt <= clean.fallibleOperations; ++failAt) {
+    for (int failAt = 1; failAt <= operations; ++failAt) {
       SCOPED_TRACE(std::string(persists ? "persistent" : "single") + " failure at operation " +
                    std::to_string(failAt));
       const Outcome failed = RunPath(setup, failAt, persists);
@@ -96,8 +107,7 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
       ASSERT_NE(trapAt, std::string::npos);
       const std::string before = failed.transcript.substr(0, trapAt);
       EXPECT_TRUE(StartsWith(clean.transcript, before));
-      const bool inSignOff =
-          isInterval && before.size() >= signOffStart && before.size() < clean.transcript.size();
+      const bool inSignOff = isInterval && failAt >= signOffFirst && failAt <= signOffLast;
       const std::string location = inSignOff ? " 200 \n" : " 0 \n";
       std::string numbers = failed.transcript.substr(trapAt + TRAP_MESSAGE.size());
       EXPECT_TRUE(StartsWith(numbers, " 28 ")) << numbers;
@@ -106,7 +116,7 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
       EXPECT_EQ(numbers.find_first_not_of(' ', 4), numbers.size() - location.size() + 1);
     }
   }
-  const Outcome beyond = RunPath(setup, clean.fallibleOperations + 1, true);
+  const Outcome beyond = RunPath(setup, operations + 1, true);
   EXPECT_EQ(beyond.status, clean.status);
   EXPECT_EQ(beyond.transcript, clean.transcript);
 }

@@ -17,7 +17,6 @@ struct Accepted {
   std::string storedAt200;  // positions 200 onward, with 204 today's digit
 };
 
-// Names the case in test output.
 void PrintTo(const Accepted& c, std::ostream* out) {
   *out << c.tail;
 }
@@ -89,7 +88,6 @@ struct Refused {
   std::string reasons;  // the lines between the first line and the sign-off line
 };
 
-// Names the case in test output.
 void PrintTo(const Refused& c, std::ostream* out) {
   *out << c.tail.substr(0, 20);
 }

@@ -37,18 +37,24 @@ TEST_F(Scenario, PosixPathsUseTheirOwnSeparator) {
   EXPECT_EQ(Fake().opened, std::vector<std::string>{"/opt/tavrin/bin/TAVRIN.EXE"});
 }
 
-TEST(SettingsDigit, ReadsOneAsciiDigitAndZeroForAnythingElse) {
-  std::string contents(210, 'x');
+// The contents as the run reads them at start-up from a file of these bytes.
+FileContents ContentsOf(const std::string& bytes) {
+  Fake().files["C:\\FILE"] = bytes;
+  return ReadFileContents(OpenOrCreateFile("C:", '\\', "FILE"));
+}
+
+TEST_F(Scenario, SettingsDigitReadsOneAsciiDigitAndZeroForAnythingElse) {
+  std::string bytes(210, 'x');
   for (int byte = 0; byte < 256; ++byte) {
-    contents[199] = static_cast<char>(byte);
+    bytes[199] = static_cast<char>(byte);
     int expected = byte >= '0' && byte <= '9' ? byte - '0' : 0;
-    EXPECT_EQ(SettingsDigit(contents, INTERVAL_POS), expected) << byte;
+    EXPECT_EQ(SettingsDigit(ContentsOf(bytes), INTERVAL_POS), expected) << byte;
   }
-  contents[199] = '1';
-  contents[200] = '5';
-  EXPECT_EQ(SettingsDigit(contents, INTERVAL_POS), 1);  // one byte only, never 15
-  EXPECT_EQ(SettingsDigit(contents.substr(0, 203), LAST_DAY_POS), 0);
-  EXPECT_EQ(SettingsDigit("", INTERVAL_POS), 0);
+  bytes[199] = '1';
+  bytes[200] = '5';
+  EXPECT_EQ(SettingsDigit(ContentsOf(bytes), INTERVAL_POS), 1);  // one byte only, never 15
+  EXPECT_EQ(SettingsDigit(ContentsOf(bytes.substr(0, 203)), LAST_DAY_POS), 0);
+  EXPECT_EQ(SettingsDigit(ContentsOf(""), INTERVAL_POS), 0);
 }
 
 TEST_F(Scenario, ShortFilesReadAsUnsetAndGrowToTheirWrites) {
@@ -83,6 +89,17 @@ TEST_F(Scenario, LongFileIsReadUpToTheLimitAndNeverShrinks) {
   EXPECT_EQ(Fake().launches.size(), 1u);
   bytes[203] = '4';
   EXPECT_EQ(SettingsFile(), bytes);
+}
+
+TEST_F(Scenario, ContentsAreAtMostTheLimitInOneReadFromTheStart) {
+  for (std::size_t length : {0u, 205u, 32765u, 32766u, 32767u, 40000u}) {
+    ResetFake();
+    SettingsFile() = SettingsBytes(3, 1, length < 205 ? 205 : length).substr(0, length);
+    Run("?");
+    const std::size_t expected = std::min<std::size_t>(length, 32766);
+    EXPECT_EQ(Fake().buffersReserved, std::vector<std::size_t>{expected}) << length;
+    EXPECT_EQ(Fake().reads, (std::vector<FakeRead>{{0, expected}})) << length;
+  }
 }
 
 TEST_F(Scenario, ReadingAfterAWriteStillGivesTheValueReadAtStart) {

@@ -1,4 +1,4 @@
-#include "run/weekday.h"
+#include "weekday/weekday.h"
 
 #include "platform/date.h"
 

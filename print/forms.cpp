@@ -1,4 +1,4 @@
-#include "run/console.h"
+#include "print/forms.h"
 
 #include "platform/console.h"
 
@@ -14,6 +14,7 @@ void WriteLines(std::string_view lines) {
     WriteLine(std::string_view(lines.data() + start, end - start));
     start = end + 1;
   }
+  if (start < lines.size()) Write(std::string_view(lines.data() + start, lines.size() - start));
 }
 
 void Write(std::string_view text) {

@@ -22,8 +22,8 @@ struct NumberTextResult {
 };
 
 void WriteLine(std::string_view text);
-// Each line of a block of text in turn with WriteLine; every line in the
-// block, the last one included, is followed by '\n'.
+// Each line of a block of text, ended by '\n', in turn with WriteLine; a last
+// line without '\n' is written with Write and stays open.
 void WriteLines(std::string_view lines);
 void Write(std::string_view text);
 // Print-number form: a sign position (blank or minus), the digits, one blank.

@@ -1,6 +1,5 @@
 // The print forms: numbers, zones, indent, and the error trap line they make.
-#include "run/console.h"
-
+#include "print/forms.h"
 #include "scenario.h"
 
 namespace {
@@ -32,6 +31,20 @@ TEST_F(Scenario, NextZoneMovesToTheNextFourteenColumnZone) {
     NextZone();
     EXPECT_EQ(Fake().transcript, std::string(blanks, ' ')) << "from column " << column;
   }
+}
+
+TEST_F(Scenario, WriteLinesKeepsALastLineWithoutLineEndOpen) {
+  WriteLines("one\ntwo");
+  Write(" more");
+  EndLine();
+  EXPECT_EQ(Fake().transcript, "one\ntwo more\n");
+}
+
+TEST_F(Scenario, ALineEndInsideATextStartsTheNextZoneAfresh) {
+  Write("ab\ncd");
+  NextZone();
+  Write("|");
+  EXPECT_EQ(Fake().transcript, "ab\ncd" + std::string(12, ' ') + "|");
 }
 
 TEST_F(Scenario, IndentStartsTheItemAtTheGivenColumn) {
