@@ -3,7 +3,7 @@
 #include <cstddef>
 
 bool IsBlank(char c) {
-  return c == ' ';
+  return c == ' ' || c == '\t';
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-// A blank separates the words of a command line.
+// DOS separates the words of a command line with a blank or a TAB.
 bool IsBlank(char c);
 // The tail without the blanks that separate it from the program name, or that
 // a redirection leaves behind.

@@ -10,7 +10,7 @@ struct DigitValue {
   bool fractionIsNonzero;
 };
 
-// Leading blanks, then an optional minus sign, decimal digits and an optional
+// Leading blanks and TABs, then an optional minus sign, decimal digits and an optional
 // decimal fraction. A text that begins with no number is worth 0.
 DigitValue ReadDigitValue(std::string_view text);
 bool IsZero(const DigitValue& value);

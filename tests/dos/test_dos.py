@@ -107,6 +107,16 @@ class Paths(unittest.TestCase):
                     expected = with_settings(FRESH, p200=interval, p204=last)
                 self.assertEqual(m.read("TAVRIN.EXE"), expected)
 
+    def test_a_tab_separates_like_a_blank(self):
+        m = DosMachine(self)
+        m.run(["TAVRIN\t5\t> OUT1.TXT", "TAVRIN O\t> OUT2.TXT", "TAVRIN\t\t> OUT3.TXT"], day=2)
+        self.assertEqual(m.read("OUT1.TXT"), b"The interval for CHKDSK has been set for 5 days.\r\n"
+                                             b"Thank you for using TAVRIN.\r\n")
+        self.assertEqual(m.read("OUT2.TXT"), b"CHKDSK stub ran\r\n5 more days for CHKDSK (Sunday).\r\n"
+                         + BANNER)
+        self.assertEqual(m.read("OUT3.TXT"), b"Already CHKDSKed for today. 5 more days for CHKDSK"
+                                             b" (Sunday).\r\n" + BANNER)
+
     def test_pause_after_help_and_none_after_a_refused_tail(self):
         # Two runs each, so that the pauses stand out of DOSBox's own time.
         paused, refused = DosMachine(self), DosMachine(self)

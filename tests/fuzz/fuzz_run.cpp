@@ -55,9 +55,13 @@ std::string WithoutColours(const std::string& transcript) {
   return text;
 }
 
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
 std::string_view Trimmed(std::string_view tail) {
-  while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
-  while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  while (!tail.empty() && IsBlankOrTab(tail.front())) tail.remove_prefix(1);
+  while (!tail.empty() && IsBlankOrTab(tail.back())) tail.remove_suffix(1);
   return tail;
 }
 

@@ -120,6 +120,16 @@ class Paths(unittest.TestCase):
         self.assertEqual((status, m.checks()), (0, 0))
         self.assertGreaterEqual(elapsed, PAUSE)
 
+    def test_a_tab_separates_like_a_blank(self):
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        status, out, _, _ = m.run("\t5\t", day=2)
+        self.assertEqual(out, b"The interval for CHKDSK has been set for 5 days.\n"
+                              b"Thank you for using TAVRIN.\n")
+        status, out, _, _ = m.run("O\t", day=3)
+        self.assertEqual((status, out), (0, b"CHKDSK stub ran\n4 more days for CHKDSK (Sunday).\n"
+                                         + BANNER))
+
     def test_refused_tail_writes_nothing_and_does_not_pause(self):
         m = Machine(self)
         for args in [("8",), ("/?",), ("x" * 100000,), ("\x01\xff",)]:

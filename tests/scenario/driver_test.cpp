@@ -40,24 +40,25 @@ TEST_P(DispatchTable, TakesExactlyOnePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, DispatchTable,
-    ::testing::Values(Dispatch{"/", Path::HELP}, Dispatch{"?", Path::HELP},
-                      Dispatch{"", Path::NORMAL}, Dispatch{"   ", Path::NORMAL},
-                      Dispatch{"O", Path::OVERRIDE}, Dispatch{"o", Path::OVERRIDE},
-                      Dispatch{" O ", Path::OVERRIDE}, Dispatch{"1", Path::INTERVAL},
-                      Dispatch{"4", Path::INTERVAL}, Dispatch{"7", Path::INTERVAL},
-                      Dispatch{"7.5", Path::INTERVAL}, Dispatch{"3 O", Path::INTERVAL},
-                      Dispatch{"0", Path::REFUSED}, Dispatch{"8", Path::REFUSED},
-                      Dispatch{"-1", Path::REFUSED}, Dispatch{"/?", Path::REFUSED},
-                      Dispatch{"x", Path::REFUSED}, Dispatch{"O O", Path::REFUSED},
-                      Dispatch{"OO", Path::REFUSED}, Dispatch{"\tO", Path::REFUSED},
-                      Dispatch{std::string("O\0", 2), Path::REFUSED},
-                      Dispatch{std::string(100000, 'O'), Path::REFUSED}),
+    ::testing::Values(
+        Dispatch{"/", Path::HELP}, Dispatch{"?", Path::HELP}, Dispatch{"", Path::NORMAL},
+        Dispatch{"   ", Path::NORMAL}, Dispatch{"O", Path::OVERRIDE}, Dispatch{"o", Path::OVERRIDE},
+        Dispatch{" O ", Path::OVERRIDE}, Dispatch{"1", Path::INTERVAL},
+        Dispatch{"4", Path::INTERVAL}, Dispatch{"7", Path::INTERVAL},
+        Dispatch{"7.5", Path::INTERVAL}, Dispatch{"3 O", Path::INTERVAL},
+        Dispatch{"0", Path::REFUSED}, Dispatch{"8", Path::REFUSED}, Dispatch{"-1", Path::REFUSED},
+        Dispatch{"/?", Path::REFUSED}, Dispatch{"x", Path::REFUSED}, Dispatch{"O O", Path::REFUSED},
+        Dispatch{"OO", Path::REFUSED}, Dispatch{"\tO", Path::OVERRIDE},
+        Dispatch{"O\t", Path::OVERRIDE}, Dispatch{"\t5", Path::INTERVAL},
+        Dispatch{" \t ", Path::NORMAL}, Dispatch{std::string("O\0", 2), Path::REFUSED},
+        Dispatch{std::string(100000, 'O'), Path::REFUSED}),
     TailName<Dispatch>);
 
-TEST(TrimBlanks, RemovesBlanksAtBothEndsOnly) {
+TEST(TrimBlanks, RemovesBlanksAndTabsAtBothEndsOnly) {
   EXPECT_EQ(TrimBlanks("  3 O  "), "3 O");
   EXPECT_EQ(TrimBlanks("    "), "");
-  EXPECT_EQ(TrimBlanks("\t3\t"), "\t3\t");
+  EXPECT_EQ(TrimBlanks("\t3\tO \t"), "3\tO");
+  EXPECT_EQ(TrimBlanks("\v3\r"), "\v3\r");
 }
 
 TEST_F(Scenario, SettingsFileThatCannotBeOpenedEndsInTheTrap) {

@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"+5", ILLEGAL}, Refused{"\x01\xff", ILLEGAL}),
     TailName<Refused>);
 
+TEST(IntervalTest, SkipsLeadingBlanksAndTabsOfTheNumber) {
+  for (const char* tail : {"5", " 5", "\t5", " \t7.5"}) EXPECT_TRUE(IntervalTest(tail)) << tail;
+  for (const char* tail : {"\v5", "\t8", "\t"}) EXPECT_FALSE(IntervalTest(tail)) << tail;
+}
+
 TEST_F(Scenario, IntervalSetOnMondayCountsFromMonday) {
   SetSettings(5, 6);
   SetToday(1);
