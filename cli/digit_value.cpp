@@ -1,55 +1,36 @@
 #include "cli/digit_value.h"
 
-#include <cstddef>
-
 #include "cli/command_tail.h"
 
 namespace {
+
+// Whole parts above 9 are all alike against a one-digit bound.
+constexpr int ABOVE_NINE = 10;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The whole part compared with a one-digit bound: -1 below, 0 equal, 1 above.
-int CompareWhole(const DigitValue& value, int bound) {
-  if (value.wholeDigits.size() > 1) return 1;
-  int whole = value.wholeDigits.empty() ? 0 : value.wholeDigits[0] - '0';
-  return whole < bound ? -1 : (whole > bound ? 1 : 0);
-}
-
 }  // namespace
 
-DigitValue ReadDigitValue(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size() && IsBlank(text[at])) ++at;
-  DigitValue value{false, {}, false};
-  if (at < text.size() && text[at] == '-') {
-    value.negative = true;
-    ++at;
+int CompareDigitValue(std::string_view text, int bound) {
+  const char* at = text.begin();
+  const char* const end = text.end();
+  while (at != end && IsBlank(*at)) ++at;
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  int whole = 0;
+  for (; at != end && IsDigit(*at); ++at) {
+    whole = whole * 10 + (*at - '0');
+    if (whole > ABOVE_NINE) whole = ABOVE_NINE;
   }
-  while (at < text.size() && text[at] == '0') ++at;
-  std::size_t wholeStart = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  value.wholeDigits = std::string_view(text.data() + wholeStart, at - wholeStart);
-  if (at < text.size() && text[at] == '.') {
-    for (++at; at < text.size() && IsDigit(text[at]); ++at) {
-      if (text[at] != '0') value.fractionIsNonzero = true;
-    }
+  bool fraction = false;
+  if (at != end && *at == '.') {
+    for (++at; at != end && IsDigit(*at); ++at) fraction |= *at != '0';
   }
-  return value;
-}
 
-bool IsZero(const DigitValue& value) {
-  return value.wholeDigits.empty() && !value.fractionIsNonzero;
-}
-
-bool IsGreaterThan(const DigitValue& value, int bound) {
-  if (value.negative || IsZero(value)) return false;
-  int whole = CompareWhole(value, bound);
-  return whole > 0 || (whole == 0 && value.fractionIsNonzero);
-}
-
-bool IsLessThan(const DigitValue& value, int bound) {
-  if (value.negative || IsZero(value)) return true;
-  return CompareWhole(value, bound) < 0;
+  // Zero has no sign: -0 and 0.000 are 0.
+  if (whole == 0 && !fraction) return bound == 0 ? 0 : -1;
+  if (negative || whole < bound) return -1;
+  return whole > bound || fraction ? 1 : 0;
 }

@@ -6,8 +6,8 @@ namespace {
 
 constexpr int USAGE_COLUMN = 20;
 
-constexpr std::string_view SYNTAX = "The syntax for TAVRIN is:\n\n";
-constexpr std::string_view USAGE_AND_OPTIONS =
+constexpr char SYNTAX[] = "The syntax for TAVRIN is:\n\n";
+constexpr char USAGE_AND_OPTIONS[] =
     "TAVRIN [n] [O]\n"
     "\n"
     "Where n = interval (in days) for running CHKDSK.\n"
@@ -17,7 +17,7 @@ constexpr std::string_view USAGE_AND_OPTIONS =
     "TAVRIN will dutifully monitor the CHKDSK interval if you simply\n"
     "replace 'CHKDSK' in your AUTOEXEC.BAT with 'TAVRIN'.  It will also \n"
     "prevent CHKDSK being executed more than once per day should you reboot.\n";
-constexpr std::string_view GETTING_STARTED =
+constexpr char GETTING_STARTED[] =
     "\n"
     "When you start using TAVRIN, it needs to be initialized.  Be sure\n"
     "to copy TAVRIN.EXE to a directory in your path, such as UTIL, DOS or your\n"

@@ -13,8 +13,7 @@ constexpr int LONGEST_INTERVAL = 7;
 }  // namespace
 
 bool IntervalTest(std::string_view tail) {
-  DigitValue value = ReadDigitValue(tail);
-  return IsGreaterThan(value, 0) && IsLessThan(value, LOWEST_REFUSED_INTERVAL);
+  return CompareDigitValue(tail, 0) > 0 && CompareDigitValue(tail, LOWEST_REFUSED_INTERVAL) < 0;
 }
 
 void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
@@ -39,14 +38,13 @@ void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
 }
 
 void ParameterCheck(std::string_view tail) {
-  DigitValue value = ReadDigitValue(tail);
   WriteLine("The command line parameter you used is illegal.");
-  if (IsGreaterThan(value, LONGEST_INTERVAL)) {
+  if (CompareDigitValue(tail, LONGEST_INTERVAL) > 0) {
     WriteLines(
         "The maximum frequency is 7 days and you entered a higher number.\n"
         "Your request has been ignored.\n");
   }
-  if (IsZero(value)) {
+  if (CompareDigitValue(tail, 0) == 0) {
     WriteLines(
         "You entered an illegal character.  Only numbers from 1 to 7 are\n"
         "useful to TAVRIN.\n");

@@ -2,19 +2,29 @@
 
 #include "platform/console.h"
 
-void WriteLine(std::string_view text) {
+namespace {
+
+void WriteBlank() {
+  ConsoleWrite(" ");
+}
+
+}  // namespace
+
+// Out of line, as SettingsDigit is: each inlined copy costs TAVRIN.EXE more
+// than the call.
+[[gnu::noinline]] void WriteLine(std::string_view text) {
   ConsoleWrite(text);
   ConsoleEndLine();
 }
 
 void WriteLines(std::string_view lines) {
-  std::size_t start = 0;
-  for (std::size_t end = 0; end < lines.size(); ++end) {
-    if (lines[end] != '\n') continue;
-    WriteLine(std::string_view(lines.data() + start, end - start));
-    start = end + 1;
+  const char* start = lines.begin();
+  for (const char* at = start; at != lines.end(); ++at) {
+    if (*at != '\n') continue;
+    WriteLine({start, at});
+    start = at + 1;
   }
-  if (start < lines.size()) Write(std::string_view(lines.data() + start, lines.size() - start));
+  if (start != lines.end()) Write({start, lines.end()});
 }
 
 void Write(std::string_view text) {
@@ -23,15 +33,15 @@ void Write(std::string_view text) {
 
 void WriteNumber(std::int32_t number) {
   // A negative number's minus sign takes the sign position.
-  if (number >= 0) Write(" ");
+  if (number >= 0) WriteBlank();
   Write(NumberText(number));
-  Write(" ");
+  WriteBlank();
 }
 
 void NextZone() {
   int column = ConsoleColumn();
   while ((column - 1) % ZONE_WIDTH != 0) {
-    Write(" ");
+    WriteBlank();
     ++column;
   }
 }
@@ -41,22 +51,20 @@ void EndLine() {
 }
 
 void Indent(int column) {
-  for (int at = ConsoleColumn(); at < column; ++at) Write(" ");
+  for (int at = ConsoleColumn(); at < column; ++at) WriteBlank();
 }
 
 NumberTextResult NumberText(std::int32_t number) {
   // Unsigned, so that the most negative number has an absolute value too.
-  std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number) : number;
-  std::array<char, 10> reversed{};
-  std::size_t digits = 0;
-  do {
-    reversed[digits++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-
-  NumberTextResult result{};
+  const std::uint32_t magnitude = number < 0 ? 0u - static_cast<std::uint32_t>(number) : number;
+  NumberTextResult result;
+  result.length = 0;
   if (number < 0) result.characters[result.length++] = '-';
-  while (digits > 0) result.characters[result.length++] = reversed[--digits];
+  std::uint32_t unit = 1;  // of the leading digit
+  while (magnitude / unit >= 10) unit *= 10;
+  for (; unit != 0; unit /= 10) {
+    result.characters[result.length++] = static_cast<char>('0' + magnitude / unit % 10);
+  }
   return result;
 }
 

@@ -16,7 +16,7 @@ inline constexpr int ZONE_WIDTH = 14;
 
 // A number as text, short enough to live on the stack.
 struct NumberTextResult {
-  std::array<char, 12> characters;  // sign and the ten digits of a 32-bit number
+  std::array<char, 11> characters;  // sign and the ten digits of a 32-bit number
   std::size_t length;
   constexpr operator std::string_view() const { return {characters.data(), length}; }
 };

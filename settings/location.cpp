@@ -1,8 +1,8 @@
 #include "settings/location.h"
 
 std::string_view ProgramDirectory(std::string_view programPath, char separator) {
-  std::size_t cut = programPath.size();
-  while (cut > 0 && programPath[cut - 1] != separator) --cut;
-  // cut is one past the separator, or 0 when the search reached the first character.
-  return cut == 0 ? std::string_view{} : std::string_view{programPath.data(), cut - 1};
+  const char* cut = programPath.end();
+  while (cut != programPath.begin() && cut[-1] != separator) --cut;
+  // cut is one past the separator, or the first character when there is none.
+  return cut == programPath.begin() ? std::string_view{} : std::string_view{programPath.begin(), cut - 1};
 }
