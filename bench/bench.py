@@ -9,9 +9,11 @@ import sys
 import tempfile
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "dos"))
+TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
+sys.path[:0] = [TESTS, os.path.join(TESTS, "dos")]
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
 import dosbox  # noqa: E402
+from tavrin_files import DATES, with_settings  # noqa: E402
 
 rows = []
 
@@ -41,10 +43,8 @@ def host(work):
                  f"{(paused - 1.5) * 1e3:.2f} ms"))
 
     # A due run: the settings file opened, read and closed once, one write per setting.
-    data = bytearray(512)
-    data[199], data[203] = ord("3"), ord("1")
     with open(os.path.join(work, "TAVRIN.EXE"), "wb") as f:
-        f.write(data)
+        f.write(with_settings(p200="3", p204="1"))
     stubs = os.path.join(work, "stubs")
     os.makedirs(stubs, exist_ok=True)
     with open(os.path.join(stubs, "CHKDSK"), "w") as stub:
@@ -53,7 +53,7 @@ def host(work):
     trace = os.path.join(work, "trace")
     env = dict(os.environ, PATH=stubs + ":" + os.environ["PATH"], TZ="UTC")
     subprocess.run(["strace", "-o", trace, "-E", "LD_PRELOAD=" + dosbox.LIBFAKETIME,
-                    "-E", "FAKETIME=@2026-12-24 12:00:00", tavrin],
+                    "-E", "FAKETIME=@" + DATES[4], tavrin],
                    env=env, check=True, capture_output=True)
     lines = open(trace).read().splitlines()
     opened = [line for line in lines if "TAVRIN.EXE" in line and line.startswith("openat")]
@@ -76,19 +76,14 @@ def dos():
     try:
         os.remove(machine.path("CHKDSK.BAT"))
         machine.put(os.path.join(BUILD, "dos", "FREEMEM.EXE"), "CHKDSK.EXE")
-        machine.write("TAVRIN.EXE", dosbox_settings(open(dosbox.TAVRIN_EXE, "rb").read()))
+        machine.write("TAVRIN.EXE", with_settings(open(dosbox.TAVRIN_EXE, "rb").read(),
+                                                  p200="3", p204="1"))
         machine.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
         direct, through_tavrin = [int(x) for x in machine.read("FREE.TXT").split()]
     finally:
         machine.remove()
     rows.append(("DOS: memory held while CHKDSK runs", "at most 16384 bytes",
                  f"{direct - through_tavrin} bytes, the command interpreter's share included"))
-
-
-def dosbox_settings(program):
-    data = bytearray(program)
-    data[199], data[203] = ord("3"), ord("1")
-    return bytes(data)
 
 
 with tempfile.TemporaryDirectory() as work:

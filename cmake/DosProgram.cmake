@@ -4,7 +4,7 @@ set(TAVRIN_DOS_FLAGS
   -m16 -march=i386 -Oz -ffreestanding -fno-pic -fno-exceptions -fno-rtti
   -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
   -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
-  -mregparm=3 -fomit-frame-pointer -freg-struct-return -flto)
+  -mregparm=3 -fomit-frame-pointer -freg-struct-return -flto -fno-ipa-icf -malign-data=abi -mrtd)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
@@ -23,17 +23,22 @@ endif()
 set(TAVRIN_DOS_BUILT ON)
 
 set(TAVRIN_DOS_PLATFORM_SOURCES
-  platform/dos/bios.S
-  platform/dos/bios.cpp
+  platform/dos/start.S
+  platform/dos/dos.S
+  platform/dos/console.S
+  platform/dos/files.S
+  platform/dos/process.S
   platform/dos/clock.cpp
   platform/dos/command.cpp
   platform/dos/console.cpp
   platform/dos/date.cpp
+  platform/dos/dos_call.cpp
   platform/dos/files.cpp
   platform/dos/main.cpp
   platform/dos/memory.cpp
   platform/dos/process.cpp
-  platform/dos/runtime.cpp)
+  platform/dos/runtime.cpp
+  platform/dos/settings_layout.cpp)
 
 # Object libraries compiled with the DOS flags, linked to a raw MZ file by the
 # compiler driver, so that link-time optimisation can work across the files.
@@ -84,9 +89,9 @@ endif()
 # Helpers of the tests and the benchmarks, run beside TAVRIN.EXE under DOSBox.
 if(TAVRIN_TESTS)
   tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
-    tests/dos/screen_dump.cpp platform/dos/bios.S platform/dos/runtime.cpp)
+    tests/dos/screen_dump.cpp platform/dos/start.S)
   tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
-    tests/dos/eat_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
+    tests/dos/eat_memory.cpp platform/dos/start.S)
 endif()
 tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
-  tests/dos/free_memory.cpp platform/dos/bios.S platform/dos/runtime.cpp)
+  tests/dos/free_memory.cpp platform/dos/start.S)

@@ -10,8 +10,9 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(ROOT, "build", "dos"))
-sys.path.insert(0, os.path.join(ROOT, "tests", "dos"))
+sys.path[:0] = [os.path.join(ROOT, "tests"), os.path.join(ROOT, "tests", "dos")]
 import dosbox  # noqa: E402
+from tavrin_files import with_settings  # noqa: E402
 
 FONT = "/usr/share/consolefonts/Lat15-VGA16.psf.gz"
 OUTPUT = os.path.join(ROOT, "doc", "tavrin-dos.png")
@@ -71,9 +72,8 @@ def write_png(path, width, height, lines):
 def main():
     machine = dosbox.DosMachine()
     try:
-        program = bytearray(machine.read("TAVRIN.EXE"))
-        program[199], program[203] = ord("3"), ord("4")  # interval 3, checked on Thursday
-        machine.write("TAVRIN.EXE", bytes(program))
+        # Interval 3, checked on Thursday.
+        machine.write("TAVRIN.EXE", with_settings(machine.read("TAVRIN.EXE"), p200="3", p204="4"))
         machine.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
         rows = machine.screen()
     finally:

@@ -9,12 +9,15 @@ FileHandle OpenSettingsFile(std::string_view programDirectory) {
 
 FileContents ReadFileContents(FileHandle settingsFile) {
   std::uint32_t length = FileLength(settingsFile);
+  if (length == 0) {
+    SettingsWrite(settingsFile, 1, {SETTINGS_FILE_PROGRAM, sizeof SETTINGS_FILE_PROGRAM - 1});
+  }
   std::size_t count = length > CONTENTS_LIMIT ? CONTENTS_LIMIT : length;
   BufferHandle buffer = ReserveContentsBuffer(count);
   return {buffer, ReadFileAt(settingsFile, 0, buffer, count)};
 }
 
-int SettingsDigit(const FileContents& contents, std::size_t position) {
+[[gnu::noinline]] int SettingsDigit(const FileContents& contents, std::size_t position) {
   if (position > contents.length) return 0;
   char byte = ContentsByte(contents.buffer, position - 1);
   return byte >= '0' && byte <= '9' ? byte - '0' : 0;

@@ -1,67 +1,32 @@
 #include "platform/command.h"
 
-#include "platform/dos/bios.h"
+#include "platform/dos/dos_call.h"
 #include "platform/dos/psp.h"
 #include "platform/failure.h"
 
 namespace {
 
-constexpr std::string_view COMSPEC = "COMSPEC=";
+// DOS's "invalid data": a command line longer than a program's tail may be.
+constexpr std::uint16_t COMMAND_TOO_LONG = 13;
+// A tail holds at most 126 characters before its carriage return: " /C "
+// and the command line.
+constexpr std::size_t COMMAND_LIMIT = 126 - 4;
 
-struct FarPointer {
-  std::uint16_t offset, segment;
-};
-
-struct [[gnu::packed]] ExecParameters {
-  std::uint16_t environment;  // 0: the child gets a copy of ours
-  FarPointer tail, firstFcb, secondFcb;
-};
-
-// The command interpreter's path, from COMSPEC in the environment; empty when it is not set.
-std::size_t FindCommandInterpreter(char* path) {
-  std::uint16_t environment = EnvironmentSegment();
-  std::uint16_t at = 0;
-  while (at < ENVIRONMENT_LIMIT && PeekByte(environment, at) != 0) {
-    bool matches = true;
-    for (std::size_t i = 0; i < COMSPEC.size() && matches; ++i) {
-      matches = PeekByte(environment, static_cast<std::uint16_t>(at + i)) == COMSPEC[i];
-    }
-    if (matches) {
-      at = static_cast<std::uint16_t>(at + COMSPEC.size());
-      std::size_t length = 0;
-      for (char c; length + 1 < PATH_LIMIT && (c = PeekByte(environment, at)) != 0; ++at) {
-        path[length++] = c;
-      }
-      path[length] = '\0';
-      return length;
-    }
-    while (at < ENVIRONMENT_LIMIT && PeekByte(environment, at) != 0) ++at;
-    ++at;
-  }
-  return 0;
+// The command interpreter's path, from COMSPEC; empty when it is not set.
+std::string_view CommandInterpreter() {
+  static char path[PATH_LIMIT];
+  const Environment environment = ProgramEnvironment();
+  SelectEnvironment(environment);
+  const std::uint16_t at = VariableOffset(SelectedEnvironmentByte, environment.limit, "COMSPEC=");
+  const std::size_t length = at == NOT_FOUND ? 0 : CopyEnvironmentText(environment, at, path);
+  return {path, length < PATH_LIMIT ? length : 0};
 }
 
 }  // namespace
 
 void RunCommandLine(std::string_view commandLine) {
-  static char interpreter[PATH_LIMIT];
-  if (FindCommandInterpreter(interpreter) == 0) PlatformFailed(FILE_NOT_FOUND);
-  // "/C command": a length byte, the text, and a carriage return.
-  static char tail[128];
-  constexpr std::string_view RUN_AND_RETURN = " /C ";
-  std::size_t length = 0;
-  for (char c : RUN_AND_RETURN) tail[1 + length++] = c;
-  for (std::size_t i = 0; i < commandLine.size() && length < 125; ++i) {
-    tail[1 + length++] = commandLine[i];
-  }
-  tail[0] = static_cast<char>(length);
-  tail[1 + length] = '\r';
-
-  static const char blankFcb[16] = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  const std::uint16_t segment = ProgramSegment();
-  static ExecParameters parameters;
-  parameters = {
-      0, {Offset(tail), segment}, {Offset(blankFcb), segment}, {Offset(blankFcb), segment}};
-  std::uint16_t error = ExecProgram(interpreter, &parameters);
-  if (error != 0) PlatformFailed(error);
+  if (commandLine.size() > COMMAND_LIMIT) PlatformFailed(COMMAND_TOO_LONG);
+  const std::string_view interpreter = CommandInterpreter();
+  if (interpreter.empty()) PlatformFailed(FILE_NOT_FOUND);
+  dos_exec(interpreter.data(), commandLine.data(), static_cast<std::uint16_t>(commandLine.size()));
 }

@@ -1,10 +1,7 @@
 #include "platform/date.h"
 
-#include "platform/dos/bios.h"
+#include "platform/dos/dos_call.h"
 
 int SystemDayOfWeek() {
-  Registers registers{};
-  registers.ax = 0x2A00;  // Get Date: the day of the week in AL, 0 = Sunday
-  CallDos(&registers);
-  return registers.ax & 0xFF;
+  return dos_day_of_week();
 }

@@ -1,36 +1,22 @@
 #include "platform/memory.h"
 
-#include "platform/dos/bios.h"
-#include "platform/dos/psp.h"
+#include "platform/dos/dos_call.h"
 
-namespace {
-
-constexpr std::uint32_t PSP_PARAGRAPHS = 16;
-
-// The program's block: the PSP, then the image, the stack and what follows it.
-void ResizeProgramBlock(std::size_t bytesAfterStack) {
-  Registers resize{};
-  resize.ax = 0x4A00;
-  resize.es = PspSegment();
-  resize.bx = static_cast<std::uint16_t>(
-      PSP_PARAGRAPHS + (reinterpret_cast<std::uintptr_t>(stack_top) + bytesAfterStack + 15) / 16);
-  Dos(resize);
-}
-
-}  // namespace
-
+// The contents get a memory block of their own, wherever DOS has room for
+// it: the program's own block holds its image and stack and no more, so
+// that it loads wherever that fits. A handle is the block's segment; no
+// block is asked for no bytes.
 BufferHandle ReserveContentsBuffer(std::size_t size) {
-  // The buffer follows the stack at the end of the program's block, which
-  // grows to hold it and no more.
-  ResizeProgramBlock(size);
-  return reinterpret_cast<BufferHandle>(stack_top);
+  if (size == 0) return 0;
+  return memory_allocate(static_cast<std::uint16_t>((size + 15) / 16));
 }
 
 char ContentsByte(BufferHandle buffer, std::size_t index) {
-  return reinterpret_cast<const char*>(buffer)[index];
+  return static_cast<char>(
+      PeekByte(static_cast<std::uint16_t>(buffer), static_cast<std::uint16_t>(index)));
 }
 
-// Shrunk back to the image and the stack: CHKDSK gets the rest of memory.
-void ReleaseContentsBuffer(BufferHandle) {
-  ResizeProgramBlock(0);
+// CHKDSK gets the memory back.
+void ReleaseContentsBuffer(BufferHandle buffer) {
+  if (buffer != 0) memory_free(static_cast<std::uint16_t>(buffer));
 }

@@ -1,10 +1,39 @@
-// The running program's segment prefix (PSP) and its environment block.
+// The running program's environment block, as its PSP names it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// DOS keeps an environment block within 32 KiB.
-inline constexpr std::uint16_t ENVIRONMENT_LIMIT = 32768;
+#include "platform/dos/dos_call.h"
+#include "platform/dos/environment.h"
 
-std::uint16_t PspSegment();
-std::uint16_t EnvironmentSegment();
+struct Environment {
+  std::uint16_t segment;
+  std::uint16_t limit;  // its size in bytes, as its memory block tells
+};
+
+inline Environment ProgramEnvironment() {
+  const std::uint32_t block = environment_block();
+  return {static_cast<std::uint16_t>(block), static_cast<std::uint16_t>(block >> 16)};
+}
+
+// Reads the block through FS, which stays on it for a whole search: the
+// compiled code never uses FS.
+inline void SelectEnvironment(const Environment& environment) {
+  asm volatile("movw %w0, %%fs" : : "r"(environment.segment));
+}
+
+inline std::uint8_t SelectedEnvironmentByte(std::uint16_t offset) {
+  std::uint8_t value;
+  asm volatile("movb %%fs:(%w1), %0" : "=q"(value) : "b"(offset));
+  return value;
+}
+
+// Copies the NUL-ended text at an offset of the block into text, which holds
+// PATH_LIMIT bytes, and gives its length; PATH_LIMIT when it does not fit,
+// or when the block ends before its NUL.
+inline std::size_t CopyEnvironmentText(const Environment& environment, std::uint16_t offset,
+                                       char* text) {
+  return environment_copy_text(static_cast<std::uint32_t>(environment.segment) << 16 | offset,
+                               static_cast<std::uint16_t>(environment.limit - offset), text);
+}

@@ -41,10 +41,4 @@ void* memchr(const void* source, int value, std::size_t count) {
   return nullptr;
 }
 
-std::size_t strlen(const char* text) {
-  std::size_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
-
 }  // extern "C"

@@ -1,14 +1,16 @@
-/* A tiny-model DOS program: code, data, stack and the contents buffer share
-   one segment. The file is a 512-byte MZ header followed by the image; every
-   header byte after the fixed fields is zero, so the settings and a long
-   command tail can live in that padding. */
+/* A tiny-model DOS program: code, data and stack share one segment. The file
+   is a 336-byte MZ header followed by the image; every header byte after the
+   fixed fields is zero, so the settings and a long command tail can live in
+   that padding. The header asks DOS for exactly the image and the stack, so
+   that the program loads wherever that fits; the settings file's contents
+   get a memory block of their own. */
 OUTPUT_FORMAT(binary)
 ENTRY(_start)
 
-HEADER_SIZE = 512;
-STACK_SIZE = 2048;
-/* The largest settings contents read at start-up; the buffer follows the stack. */
-CONTENTS_LIMIT = 32766;
+/* 21 paragraphs: the least that holds positions 200 to 326 of the file. */
+HEADER_SIZE = 336;
+/* DOS and BIOS calls, and the interrupts that strike meanwhile, share it. */
+STACK_SIZE = 1536;
 SEGMENT_SIZE = 0x10000;
 
 SECTIONS
@@ -49,15 +51,31 @@ SECTIONS
     bss_start = .;
     *(.bss .bss.*)
     *(COMMON)
+    bss_end = .;
     . = ALIGN(16);
     . += STACK_SIZE;
     stack_top = .;
   }
 
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.init_array*) *(.fini_array*) }
+  /* Sections that only their sizes are asked of: outside the segment, and
+     not in the file. Constructors would never run: the start-up code calls
+     none. */
+  .init_array 0x30000 (NOLOAD) : { *(.init_array .init_array.* .ctors .ctors.*) }
+
+  /* TAVRIN.EXE: the file positions that the settings and the longest
+     command tail reach, given by the code that writes them
+     (settings_layout.cpp). */
+  .settings_layout 0x40000 (NOLOAD) : { KEEP(*(.settings_layout)) }
+
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) }
 }
 
+/* A number, not an address, for the start-up code's clearing. */
+bss_size = bss_end - bss_start;
+
 ASSERT(header_fields_end - ADDR(.header) == 28, "the MZ header's fixed fields must be 28 bytes")
-ASSERT(SIZEOF(.header) == HEADER_SIZE, "the MZ header must be 512 bytes")
-ASSERT(stack_top + CONTENTS_LIMIT <= SEGMENT_SIZE,
-       "code, data, stack and contents buffer must fit one 64 KiB segment")
+ASSERT(SIZEOF(.header) == HEADER_SIZE, "the MZ header must be HEADER_SIZE bytes")
+ASSERT(SIZEOF(.init_array) == 0, "no global may need a constructor: none would run")
+ASSERT(SIZEOF(.settings_layout) <= HEADER_SIZE,
+       "the settings and the longest tail must lie inside the header's zero padding")
+ASSERT(stack_top <= SEGMENT_SIZE, "code, data and stack must fit one 64 KiB segment")

@@ -10,15 +10,14 @@ import subprocess
 import tempfile
 import time
 
+from tavrin_files import DATES
+
 BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
 TAVRIN_EXE = os.path.join(BUILD_DOS, "TAVRIN.EXE")
 SCREEN_EXE = os.path.join(BUILD_DOS, "SCREEN.EXE")
 LIBFAKETIME = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
                glob.glob("/usr/lib/faketime/libfaketime.so.1"))[0]
-# One reference date for each weekday number, Monday = 1; midday, far from a
-# midnight that DOSBox would not roll over.
-DATES = {day: f"2026-12-{20 + day} 12:00:00" for day in range(1, 8)}
-TIMEOUT = 60
+TIMEOUT = int(os.environ.get("DOSBOX_TIMEOUT", "60"))
 
 CONFIG = """[sdl]
 output=surface

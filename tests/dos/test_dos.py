@@ -5,26 +5,20 @@ import subprocess
 import unittest
 
 from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
+from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
 
 with open(TAVRIN_EXE, "rb") as f:
     FRESH = f.read()
+HEADER_SIZE = int.from_bytes(FRESH[8:10], "little") * 16
 
 TRAP = b"There has been an error.  Please notify author of these numbers: "
+
 BANNER = b"CHKDSK is monitored by TAVRIN.\r\n"
 ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>STATUS.TXT",
                "GOTO done", ":two", "ECHO 2>>STATUS.TXT", "GOTO done", ":one",
                "ECHO 1>>STATUS.TXT", ":done"]
-
-
-def with_settings(data, **positions):
-    """The bytes of a program file with text written from the given positions on."""
-    data = bytearray(data)
-    for position, text in positions.items():
-        start = int(position[1:]) - 1
-        data[start:start + len(text)] = text.encode()
-    return bytes(data)
 
 
 def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
@@ -35,7 +29,8 @@ def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
 
 class Header(unittest.TestCase):
     def test_fresh_program_reads_unset_and_keeps_every_other_byte(self):
-        self.assertEqual(FRESH[28:512], bytes(484))
+        self.assertEqual(FRESH[28:HEADER_SIZE], bytes(HEADER_SIZE - 28))
+        self.assertGreaterEqual(HEADER_SIZE, 200 + 126)
         self.assertEqual(FRESH[:2], b"MZ")
         m = DosMachine(self)
         status, out = run_tavrin(m, day=4)
@@ -67,7 +62,7 @@ class Header(unittest.TestCase):
         m = DosMachine(self, tavrin_at="DOS\\CD.EXE")
         m.run(["C:\\DOS\\CD > OUT.TXT"], day=2)
         self.assertEqual(m.read("DOS\\CD.EXE"), FRESH)
-        self.assertEqual(m.read("DOS\\TAVRIN.EXE"), with_settings(bytes(204), p200="3", p204="2"))
+        self.assertEqual(m.read("DOS\\TAVRIN.EXE"), created_with(p200="3", p204="2"))
 
     def test_program_found_on_path_in_a_subdirectory(self):
         m = DosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/fake/fake_platform.h"
+#include "settings/settings_bytes.h"
 
 namespace {
 
@@ -122,8 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool refusal = text.rfind(REFUSAL, 0) == 0;
   Require(help + report + refusal <= 1);
   if (help) Require(tail == "/" || tail == "?");
-  if (tail == "/" || tail == "?") Require(!report && !refusal && machine.writes.empty());
-  if (status == 1) Require(refusal && machine.writes.empty() && machine.launches.empty());
+  // No setting is written: an empty file gets only the program that says what it is.
+  const bool noSettingWritten =
+      machine.writes.empty() || (old.empty() && machine.writes.size() == 1 &&
+                                 machine.writes[0] == FakeWrite{0, SETTINGS_FILE_PROGRAM});
+  if (tail == "/" || tail == "?") Require(!report && !refusal && noSettingWritten);
+  if (status == 1) Require(refusal && noSettingWritten && machine.launches.empty());
   if (report || refusal) Require(machine.launches.empty() && machine.dateQueries <= 1);
   const bool normalRun = tail.empty() || tail == "O" || tail == "o";
   if (!normalRun) Require(machine.launches.empty());

@@ -9,21 +9,17 @@ import tempfile
 import time
 import unittest
 
+from tavrin_files import DATES, SETTINGS_FILE_PROGRAM, created_with, with_settings
+
 TAVRIN = os.environ["TAVRIN"]
-# Fixed reference dates, one for each weekday number, Monday = 1.
-DATES = {day: f"2026-12-{20 + day} 12:00:00" for day in range(1, 8)}
 PAUSE = 1.5
 TRAP = b"There has been an error.  Please notify author of these numbers: "
 BANNER = b"CHKDSK is monitored by TAVRIN.\n"
 
 
 def settings(interval, last_day, size=512):
-    data = bytearray(size)
-    if interval:
-        data[199] = ord(str(interval))
-    if last_day:
-        data[203] = ord(str(last_day))
-    return bytes(data)
+    """A settings file of zero bytes but the two digits."""
+    return with_settings(bytes(size), p200=str(interval), p204=str(last_day))
 
 
 class Machine:
@@ -72,9 +68,10 @@ class Machine:
 class FaketimeWorks(unittest.TestCase):
     def test_faketime_sets_the_weekday(self):
         for day, date in DATES.items():
-            out = subprocess.run(["faketime", date, "date", "+%u"], capture_output=True,
-                                 env=dict(os.environ, TZ="UTC"), check=True).stdout
-            self.assertEqual(out.strip(), str(day).encode())
+            with self.subTest(date=date):
+                out = subprocess.run(["faketime", date, "date", "+%u"], capture_output=True,
+                                     env=dict(os.environ, TZ="UTC"), check=True).stdout
+                self.assertEqual(out.strip(), str(day).encode())
 
 
 class Paths(unittest.TestCase):
@@ -85,9 +82,7 @@ class Paths(unittest.TestCase):
         self.assertEqual(out, b"TAVRIN has been set for its default 3 day frequency.\n"
                               b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
                               b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n")
-        expected = bytearray(204)
-        expected[199], expected[203] = ord("3"), ord("4")
-        self.assertEqual(m.read_settings(), bytes(expected))
+        self.assertEqual(m.read_settings(), created_with(p200="3", p204="4"))
         self.assertEqual(m.checks(), 0)
         self.assertGreaterEqual(elapsed, PAUSE)
 
@@ -133,21 +128,22 @@ class Paths(unittest.TestCase):
     def test_refused_tail_writes_nothing_and_does_not_pause(self):
         m = Machine(self)
         for args in [("8",), ("/?",), ("x" * 100000,), ("\x01\xff",)]:
-            m.write_settings(settings(3, 1))
-            status, out, elapsed, _ = m.run(*args)
-            self.assertEqual(status, 1)
-            self.assertTrue(out.startswith(b"The command line parameter you used is illegal.\n"))
-            self.assertTrue(out.endswith(b"Thank you for using TAVRIN.\n"))
-            self.assertEqual(m.read_settings(), settings(3, 1))
-            self.assertLess(elapsed, 1.0)
+            with self.subTest(tail=args[0][:20]):
+                m.write_settings(settings(3, 1))
+                status, out, elapsed, _ = m.run(*args)
+                self.assertEqual(status, 1)
+                self.assertTrue(out.startswith(b"The command line parameter you used is illegal.\n"))
+                self.assertTrue(out.endswith(b"Thank you for using TAVRIN.\n"))
+                self.assertEqual(m.read_settings(), settings(3, 1))
+                self.assertLess(elapsed, 1.0)
 
-    def test_help_creates_the_settings_file_empty_and_pauses(self):
+    def test_help_creates_the_settings_file_without_settings_and_pauses(self):
         m = Machine(self)
         status, out, elapsed, _ = m.run("?")
         self.assertEqual(status, 0)
         self.assertTrue(out.startswith(b"The syntax for TAVRIN is:\n\n" + b" " * 19 + b"TAVRIN [n] [O]\n"))
         self.assertEqual(out.count(b"\n"), 18)
-        self.assertEqual(m.read_settings(), b"")
+        self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
         self.assertGreaterEqual(elapsed, PAUSE)
 
     def test_settings_file_lies_beside_the_binary_whatever_its_name(self):
@@ -200,12 +196,16 @@ class Colour(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertTrue(out.startswith(b"\x1b[34mAlready CHKDSKed for today."), out)
         self.assertEqual(out.count(b"\x1b"), 1)
-        for env in [dict(m.env, TERM="dumb"), dict(m.env, TERM="xterm", NO_COLOR="1")]:
-            self.assertNotIn(b"\x1b", self.run_on_terminal(m, env)[1])
-        env = dict(m.env, TERM="xterm")
-        env.pop("TERM")
-        self.assertNotIn(b"\x1b", self.run_on_terminal(m, env)[1])
-        self.assertNotIn(b"\x1b", m.run(env=dict(m.env, TERM="xterm"))[1])
+        without_term = dict(m.env)
+        without_term.pop("TERM", None)
+        no_colour = {"TERM=dumb": dict(m.env, TERM="dumb"),
+                     "NO_COLOR=1": dict(m.env, TERM="xterm", NO_COLOR="1"),
+                     "no TERM": without_term}
+        for name, env in no_colour.items():
+            with self.subTest(name):
+                self.assertNotIn(b"\x1b", self.run_on_terminal(m, env)[1])
+        with self.subTest("a pipe"):
+            self.assertNotIn(b"\x1b", m.run(env=dict(m.env, TERM="xterm"))[1])
 
     def test_help_colours_on_a_terminal(self):
         m = Machine(self)

@@ -8,6 +8,8 @@ import tempfile
 import unittest
 import zipfile
 
+from tavrin_files import DATES, created_with
+
 BUILD = os.environ["TAVRIN_BUILD_DIR"]
 
 
@@ -23,13 +25,12 @@ class Install(unittest.TestCase):
         lint = subprocess.run(["mandoc", "-T", "lint", manual], capture_output=True, text=True)
         self.assertEqual((lint.returncode, lint.stdout + lint.stderr), (0, ""))
 
-        done = subprocess.run(["faketime", "2026-12-24 12:00:00", program], capture_output=True,
+        done = subprocess.run(["faketime", DATES[4], program], capture_output=True,
                               env=dict(os.environ, TZ="UTC"), cwd="/", timeout=30)
         self.assertEqual(done.returncode, 0)
         self.assertIn(b"default 3 day frequency", done.stdout)
         with open(os.path.join(prefix, "bin", "TAVRIN.EXE"), "rb") as f:
-            settings = f.read()
-        self.assertEqual((len(settings), settings[199:200], settings[203:204]), (204, b"3", b"4"))
+            self.assertEqual(f.read(), created_with(p200="3", p204="4"))
 
 
 @unittest.skipUnless(os.path.exists(os.path.join(BUILD, "dos", "TAVRIN.EXE")),

@@ -76,7 +76,8 @@ TEST_F(Scenario, FreshFileGetsDefaultAndTodayButNoCheck) {
               "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n"
               "{4}");
     EXPECT_TRUE(Fake().launches.empty());
-    std::string expected(204, '\0');
+    std::string expected = CREATED_FILE_START;
+    expected.resize(204, '\0');
     expected[199] = '3';
     expected[203] = '4';
     EXPECT_EQ(SettingsFile(), expected) << "tail " << tail;

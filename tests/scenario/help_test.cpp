@@ -43,10 +43,11 @@ TEST_F(Scenario, HelpOnMonochromeHasSameLinesAndNoColour) {
   EXPECT_EQ(Fake().transcript, FIRST_BLOCK + SECOND_BLOCK);
 }
 
-TEST_F(Scenario, HelpCreatesMissingSettingsFileEmpty) {
+// Only the program that says what the file is, and no setting.
+TEST_F(Scenario, HelpCreatesAMissingSettingsFileWithoutSettings) {
   Run("/");
   EXPECT_EQ(Fake().opened, std::vector<std::string>{SETTINGS_PATH});
-  EXPECT_EQ(SettingsFile(), "");
+  EXPECT_EQ(SettingsFile(), CREATED_FILE_START);
 }
 
 TEST_F(Scenario, HelpLinesFitAnEightyColumnScreen) {

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "platform/fake/fake_platform.h"
+#include "settings/settings_bytes.h"
 
 inline const std::string SETTINGS_PATH = "C:\\UTIL\\TAVRIN.EXE";
+
+// What a settings file that TAVRIN created begins with.
+inline const std::string CREATED_FILE_START = SETTINGS_FILE_PROGRAM;
 
 // A program file of the usual header size with the two digits at 200 and 204;
 // a digit of 0 leaves the position as zero padding.

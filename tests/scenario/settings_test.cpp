@@ -134,7 +134,10 @@ TEST_F(Scenario, TruncatedFileReadsAsWhatRemains) {
     EXPECT_EQ(At(INTERVAL_POS), intervalRead ? '5' : '3');
     EXPECT_EQ(At(LAST_DAY_POS), '7');
     EXPECT_EQ(SettingsFile().size(), std::max<std::size_t>(length, LAST_DAY_POS));
-    EXPECT_EQ(SettingsFile().substr(0, INTERVAL_POS - 1), std::string(INTERVAL_POS - 1, '\0'));
+    // Only an empty file gets the program at its start; the gap is zero bytes.
+    std::string start = length == 0 ? CREATED_FILE_START : valid.substr(0, length);
+    start.resize(INTERVAL_POS - 1, '\0');
+    EXPECT_EQ(SettingsFile().substr(0, INTERVAL_POS - 1), start);
   }
 }
 

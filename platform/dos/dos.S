@@ -1,0 +1,127 @@
+# The DOS and BIOS calls of the assembly routines, the way to the error trap,
+# and EXEC. Conventions as in start.S.
+
+# In the PSP: the critical-error handler in force when TAVRIN started.
+PSP_CRITICAL_ERROR_VECTOR = 0x12
+
+        .code16
+        .text
+# INT 21h with the registers as loaded; a failure goes to the error trap: the
+# carry flag set, or a critical error noted on the way.
+        .globl  dos, dos_unchecked, dos_check, fail_with, bios
+dos:    call    dos_unchecked
+dos_check:
+        jc      1f
+        cmpb    $0, %cs:critical_error_code
+        jne     1f
+        ret
+1:      movzbw  %cs:critical_error_code, %cx
+        jcxz    fail_with
+        mov     %cx, %ax
+# The error trap with DOS's error number in AX.
+fail_with:
+        push    %cs
+        pop     %ds
+        push    %cs
+        pop     %es
+        movzwl  %ax, %eax
+        calll   DosFailed
+
+dos_unchecked:
+        int     $0x21
+        cld
+        movzwl  %sp, %esp
+        ret
+
+bios:   push    %bp
+        push    %si
+        push    %di
+        int     $0x10
+        pop     %di
+        pop     %si
+        pop     %bp
+        cld
+        movzwl  %sp, %esp
+        ret
+
+# void dos_exec(const char* path, const char* command, uint16_t length):
+# runs the command interpreter at path with the tail "/C command" and comes
+# back when it has ended; a failure to start it goes to the error trap. It
+# gets a copy of our environment, blank FCBs, and the critical-error handler
+# TAVRIN started with, so that CHKDSK asks the user as DOS always does.
+        .globl  dos_exec
+dos_exec:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        push    %ax
+        # The tail: its length, " /C ", the command and a carriage return.
+        mov     $exec_tail_text + 1, %di
+        mov     $run_and_return, %si
+        movsl
+        mov     %dx, %si
+        rep movsb
+        movb    $'\r', (%di)
+        sub     $exec_tail_text + 1, %di
+        xchg    %ax, %di
+        mov     %al, exec_tail_text
+        mov     %cs, %ax
+        mov     %ax, exec_tail + 2
+        mov     %ax, exec_fcbs + 2
+        mov     %ax, exec_fcbs + 6
+        # The critical-error handler DOS had before TAVRIN, from its PSP.
+        push    %ds
+        mov     psp_segment, %es
+        lds     %es:PSP_CRITICAL_ERROR_VECTOR, %dx
+        mov     $0x2524, %ax
+        int     $0x21
+        pop     %ds
+        push    %ds
+        pop     %es
+        pop     %dx
+        mov     $exec_parameters, %bx
+        # Interpreters of the DOS 3 era may return with any SS:SP and DS.
+        movl    %esp, %cs:saved_esp
+        mov     $0x4B00, %ax
+        int     $0x21
+        mov     %cs, %dx
+        cli
+        mov     %dx, %ss
+        movl    %cs:saved_esp, %esp
+        sti
+        mov     %dx, %ds
+        mov     %dx, %es
+        cld
+        pushf
+        push    %ax
+        call    set_own_critical_error_handler
+        pop     %ax
+        popf
+        call    dos_check
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+        .section .rodata
+run_and_return:
+        .ascii  " /C "
+
+        .data
+# EXEC's parameter block: the environment (0: a copy of ours), then far
+# pointers to the tail and to the two FCBs; the segments are set at run time.
+exec_parameters:
+        .word   0
+exec_tail:
+        .word   exec_tail_text, 0
+exec_fcbs:
+        .word   zeros, 0, zeros, 0
+
+        .bss
+        .balign 4
+saved_esp:
+        .long   0
+exec_tail_text:
+        .fill   128, 1, 0

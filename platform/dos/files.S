@@ -1,0 +1,180 @@
+# Files by handle, and the memory blocks that hold a file's contents.
+# Conventions as in start.S.
+
+FILE_NOT_FOUND = 2
+SEEK_ERROR = 25
+FROM_START = 0
+FROM_END = 2
+ZEROS_SIZE = 16
+
+        .code16
+        .text
+
+# FileHandle file_open_or_create(const char* path): opened for reading and
+# writing first, since creating a file that exists would cut it short, and
+# this file is usually the running program itself; created only when DOS
+# finds no file of that name.
+        .globl  file_open_or_create
+file_open_or_create:
+        push    %cx
+        mov     %ax, %dx
+        mov     $0x3D02, %ax
+        call    dos_unchecked
+        jnc     1f
+        cmp     $FILE_NOT_FOUND, %ax
+        stc
+        jne     1f
+        mov     $0x3C, %ah
+        xor     %cx, %cx
+        call    dos_unchecked
+1:      call    dos_check
+        pop     %cx
+        retl
+
+# Moves the file pointer of file AX to ECX... : EDX the offset, CL from where.
+# Gives where DOS put it in EAX.
+seek:
+        push    %bx
+        mov     %ax, %bx
+        mov     %cl, %al
+        mov     $0x42, %ah
+        pushl   %edx
+        pop     %dx
+        pop     %cx
+        call    dos
+        push    %dx
+        push    %ax
+        popl    %eax
+        pop     %bx
+        ret
+
+# uint32_t file_length(FileHandle file)
+        .globl  file_length
+file_length:
+        xorl    %edx, %edx
+        mov     $FROM_END, %cl
+        call    seek
+        retl
+
+# void file_seek_to(FileHandle file, uint32_t offset): some FAT drivers stop
+# a seek at the end of the file, so where DOS put the pointer is checked.
+        .globl  file_seek_to
+file_seek_to:
+        call    seek_to
+        retl
+
+seek_to:
+        pushl   %edx
+        mov     $FROM_START, %cl
+        call    seek
+        popl    %edx
+        cmpl    %edx, %eax
+        mov     $SEEK_ERROR, %ax
+        jne     fail_with
+        ret
+
+# void file_fill_to(FileHandle file, uint32_t offset): the file grows with
+# zero bytes up to offset, where the pointer then stands. DOS would leave
+# whatever the disk held in such a gap, or stop the pointer at the end.
+        .globl  file_fill_to
+file_fill_to:
+        pushl   %ebx
+        pushl   %esi
+        mov     %ax, %bx
+        pushl   %edx
+        xorl    %edx, %edx
+        mov     $FROM_END, %cl
+        call    seek
+        popl    %edx
+        movl    %eax, %esi
+1:      movl    %edx, %ecx
+        subl    %esi, %ecx
+        jbe     3f
+        cmpl    $ZEROS_SIZE, %ecx
+        jbe     2f
+        mov     $ZEROS_SIZE, %cx
+2:      pushl   %edx
+        mov     $zeros, %dx
+        call    write_all
+        popl    %edx
+        movzwl  %cx, %ecx
+        addl    %ecx, %esi
+        jmp     1b
+3:      mov     %bx, %ax
+        call    seek_to
+        popl    %esi
+        popl    %ebx
+        retl
+
+# void file_write(FileHandle file, const char* bytes, uint16_t count): at
+# the pointer.
+        .globl  file_write
+file_write:
+        push    %bx
+        mov     %ax, %bx
+        call    write_all
+        pop     %bx
+        retl
+
+# uint16_t file_read_far(FileHandle file, uint16_t segment, uint16_t count):
+# reads at the pointer into segment:0 until count or the end of the file
+# (a read may give fewer bytes than asked before the end); gives how many.
+        .globl  file_read_far
+file_read_far:
+        push    %bx
+        push    %di
+        push    %ds
+        mov     %ax, %bx
+        mov     %dx, %ds
+        mov     %cx, %di
+        xor     %dx, %dx
+1:      mov     %di, %cx
+        sub     %dx, %cx
+        jz      2f
+        mov     $0x3F, %ah
+        call    dos
+        test    %ax, %ax
+        jz      2f
+        add     %ax, %dx
+        jmp     1b
+2:      mov     %dx, %ax
+        pop     %ds
+        pop     %di
+        pop     %bx
+        retl
+
+# void file_close(FileHandle file)
+        .globl  file_close
+file_close:
+        push    %bx
+        mov     %ax, %bx
+        mov     $0x3E, %ah
+        call    dos
+        pop     %bx
+        retl
+
+# uint16_t memory_allocate(uint16_t paragraphs): gives the block's segment.
+        .globl  memory_allocate
+memory_allocate:
+        push    %bx
+        mov     %ax, %bx
+        mov     $0x48, %ah
+        call    dos
+        pop     %bx
+        retl
+
+# void memory_free(uint16_t segment)
+        .globl  memory_free
+memory_free:
+        push    %es
+        mov     %ax, %es
+        mov     $0x49, %ah
+        call    dos
+        pop     %es
+        retl
+
+        .bss
+# Zero bytes, never written: the gap's, and the blank FCBs that EXEC passes on.
+        .globl  zeros
+zeros:
+        .fill   ZEROS_SIZE, 1, 0

@@ -1,0 +1,110 @@
+# The PSP and the environment block: the command tail, the environment's
+# place and size, texts copied out of it; the date; the end of the program.
+# Conventions as in start.S.
+
+TAIL_LENGTH = 0x80
+TAIL = 0x81
+TAIL_LIMIT = 127
+ENVIRONMENT_SEGMENT = 0x2C
+# DOS keeps an environment block within 32 KiB.
+ENVIRONMENT_LIMIT = 32768
+# A block's size in paragraphs, in the memory control block just before it.
+BLOCK_PARAGRAPHS = 3
+PATH_LIMIT = 128
+
+        .code16
+        .text
+
+# uint16_t psp_copy_tail(char* tail): the PSP's command tail into tail,
+# which holds TAIL_LIMIT bytes; gives its length.
+        .globl  psp_copy_tail
+psp_copy_tail:
+        push    %si
+        push    %di
+        push    %ds
+        mov     %ax, %di
+        mov     psp_segment, %ds
+        movzbw  TAIL_LENGTH, %cx
+        cmp     $TAIL_LIMIT, %cx
+        jbe     1f
+        mov     $TAIL_LIMIT, %cx
+1:      mov     %cx, %ax
+        mov     $TAIL, %si
+        rep movsb
+        pop     %ds
+        pop     %di
+        pop     %si
+        retl
+
+# uint32_t environment_block(): the segment of the program's environment
+# block in the lower half, its size in bytes in the upper; 0 when the PSP
+# names none.
+        .globl  environment_block
+environment_block:
+        push    %es
+        mov     psp_segment, %es
+        mov     %es:ENVIRONMENT_SEGMENT, %ax
+        xor     %dx, %dx
+        test    %ax, %ax
+        jz      1f
+        dec     %ax
+        mov     %ax, %es
+        inc     %ax
+        mov     %es:BLOCK_PARAGRAPHS, %dx
+        cmp     $ENVIRONMENT_LIMIT / 16, %dx
+        jb      2f
+        mov     $ENVIRONMENT_LIMIT / 16, %dx
+2:      shl     $4, %dx
+1:      push    %dx
+        push    %ax
+        popl    %eax
+        pop     %es
+        retl
+
+# uint16_t environment_copy_text(uint32_t from, uint16_t most, char* text):
+# the NUL-ended text at from (its segment in the upper half) into text, which
+# holds PATH_LIMIT bytes, reading at most most bytes; gives its length, or
+# PATH_LIMIT when no NUL comes within them or within PATH_LIMIT.
+        .globl  environment_copy_text
+environment_copy_text:
+        push    %si
+        push    %di
+        push    %ds
+        mov     %cx, %di
+        mov     %ax, %si
+        shrl    $16, %eax
+        mov     %ax, %ds
+        mov     %dx, %cx
+        cmp     $PATH_LIMIT, %cx
+        jbe     1f
+        mov     $PATH_LIMIT, %cx
+1:      mov     %cx, %dx
+        jcxz    3f
+2:      lodsb
+        stosb
+        test    %al, %al
+        loopnz  2b
+        jnz     3f
+        mov     %dx, %ax
+        sub     %cx, %ax
+        dec     %ax
+        jmp     4f
+3:      mov     $PATH_LIMIT, %ax
+4:      pop     %ds
+        pop     %di
+        pop     %si
+        retl
+
+# int dos_day_of_week(): the day of the week of DOS's date, 0 = Sunday.
+        .globl  dos_day_of_week
+dos_day_of_week:
+        mov     $0x2A, %ah
+        call    dos_unchecked
+        movzbl  %al, %eax
+        retl
+
+# void dos_end_program(uint8_t status)
+        .globl  dos_end_program
+dos_end_program:
+        mov     $0x4C, %ah
+        int     $0x21

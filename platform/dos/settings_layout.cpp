@@ -1,0 +1,16 @@
+// Tells the linker script how far into the file the settings reach, so that
+// it can check they lie in the header's padding: the size of this section is
+// the last position an interval command writes, a tail of 126 characters
+// (all DOS passes) stored from the interval position on.
+#include "settings/settings_bytes.h"
+
+namespace {
+
+constexpr std::size_t LONGEST_TAIL = 126;
+constexpr std::size_t MZ_FIXED_FIELDS = 28;
+static_assert(INTERVAL_POS - 1 >= MZ_FIXED_FIELDS, "the settings lie behind the header's fields");
+
+[[gnu::used,
+  gnu::section(".settings_layout")]] const char settingsEnd[INTERVAL_POS - 1 + LONGEST_TAIL] = {};
+
+}  // namespace

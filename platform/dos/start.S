@@ -1,0 +1,126 @@
+# Real-mode entry and the critical-error handler: the code that must run
+# before the compiled C++ may.
+#
+# Conventions of every assembly file here. Routines the C++ calls are
+# declared in dos_call.h with regparm(3): they take their arguments in EAX,
+# EDX and ECX whatever flags the build passes, keep EBX, ESI, EDI and EBP,
+# and return with a 32-bit RET. Routines called only from assembly use the
+# 16-bit CALL and RET.
+#
+# The compiled code relies on DS = ES = SS = CS, a clear direction flag and
+# the upper half of ESP being zero. After every interrupt they hold again:
+# dos and bios (dos.S) clear the direction flag and set ESP from SP, should a
+# BIOS with 32-bit code have changed its upper half; the services called
+# change no segment register, and the routines that load one for a service
+# (the far read, freeing a block, EXEC) restore it, on the way to the error
+# trap too. A BIOS may change BP, SI or DI: bios keeps them.
+
+# DOS 3.1 is the first to take Fail as an answer to a critical error.
+FIRST_DOS_WITH_FAIL = 0x030A
+ANSWER_IGNORE = 0
+ANSWER_FAIL = 3
+# DOS's extended errors for the critical errors 0 to 12: 19 write-protected,
+# 21 drive not ready, and so on.
+CRITICAL_ERROR_BASE = 19
+# As after the error trap.
+EXIT_AFTER_ERROR = 2
+
+        .code16
+        .section .text.start, "ax"
+        .globl  _start
+_start:
+        # Only 8086 instructions until the CPU is known to be an 80386: an
+        # 8086 takes the 66h prefix for a jump, a 286 hangs on it. FLAGS bits
+        # 12 to 15 are always set on an 8086 or 80186 and always clear on a
+        # 286 in real mode; an 80386 lets bits 12 to 14 change.
+        pushf
+        pushf
+        pop     %ax
+        and     $0x0F, %ah
+        push    %ax
+        popf
+        pushf
+        pop     %ax
+        and     $0xF0, %ah
+        cmp     $0xF0, %ah
+        je      1f
+        or      $0x70, %ah
+        push    %ax
+        popf
+        pushf
+        pop     %ax
+        popf
+        test    $0x70, %ah
+        jz      1f
+        # DOS 3.0 gives the program path behind the environment.
+        mov     $0x30, %ah
+        int     $0x21
+        cmp     $3, %al
+        jae     run
+        # One line for both, in DOS 1's service, and ERRORLEVEL 2.
+1:      push    %cs
+        pop     %ds
+        mov     $needs_386_and_dos_3, %dx
+        mov     $0x09, %ah
+        int     $0x21
+        mov     $0x4C00 | EXIT_AFTER_ERROR, %ax
+        int     $0x21
+
+run:    xchg    %al, %ah
+        mov     %ax, %dx                # the DOS version, major and minor
+        mov     %es, %bx                # DOS starts a program with ES on its PSP
+        mov     %cs, %ax
+        mov     %ax, %ds
+        mov     %ax, %es
+        cli
+        mov     %ax, %ss
+        movl    $stack_top, %esp
+        sti
+        cld
+        # The loader does not clear what follows the image.
+        mov     $bss_start, %di
+        mov     $bss_size, %cx
+        xor     %al, %al
+        rep stosb
+        mov     %bx, psp_segment
+        cmp     $FIRST_DOS_WITH_FAIL, %dx
+        jb      3f
+        movb    $ANSWER_FAIL, fail_answer
+3:      call    set_own_critical_error_handler
+        calll   DosMain
+
+# INT 24h while TAVRIN itself runs: nothing may wait for a key at start-up.
+# DOS asks what to do about a disk that failed; answer Fail where DOS knows
+# it and the call allows it, Ignore otherwise (DOS 3.0 knows no Fail), and
+# note the error, which dos_check then takes to the error trap.
+critical_error:
+        push    %ax
+        mov     %di, %ax
+        add     $CRITICAL_ERROR_BASE, %al
+        mov     %al, %cs:critical_error_code
+        pop     %ax
+        test    $0x08, %ah              # may this call fail?
+        mov     $ANSWER_IGNORE, %al
+        jz      4f
+        mov     %cs:fail_answer, %al
+4:      iret
+
+        .globl  set_own_critical_error_handler
+set_own_critical_error_handler:
+        mov     $critical_error, %dx
+        mov     $0x2524, %ax
+        int     $0x21
+        ret
+
+        .section .rodata
+needs_386_and_dos_3:
+        .ascii  "TAVRIN needs an 80386 and DOS 3.0 or later.\r\n$"
+
+        .bss
+        .globl  psp_segment, critical_error_code
+psp_segment:
+        .word   0
+critical_error_code:
+        .byte   0
+fail_answer:
+        .byte   0
