@@ -92,6 +92,11 @@ if(TAVRIN_TESTS)
     tests/dos/screen_dump.cpp platform/dos/start.S)
   tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
     tests/dos/eat_memory.cpp platform/dos/start.S)
+  tavrin_dos_program(dos_make_hole ${CMAKE_BINARY_DIR}/dos/HOLE.EXE
+    tests/dos/make_hole.cpp platform/dos/start.S)
+  tavrin_dos_program(dos_critical_vector ${CMAKE_BINARY_DIR}/dos/VECTOR.EXE
+    tests/dos/critical_vector.cpp platform/dos/start.S)
+  tavrin_dos_program(dos_fake_dos ${CMAKE_BINARY_DIR}/dos/FAKEDOS.EXE tests/dos/fake_dos.S)
 endif()
 tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
   tests/dos/free_memory.cpp platform/dos/start.S)

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake g++ g++-multilib libgtest-dev python3 faketime dosbox \
-  clang libclang-rt-14-dev mandoc zip
+  dosfstools mtools clang libclang-rt-14-dev mandoc zip
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON

@@ -12,21 +12,20 @@ constexpr std::uint16_t COMMAND_TOO_LONG = 13;
 // and the command line.
 constexpr std::size_t COMMAND_LIMIT = 126 - 4;
 
-// The command interpreter's path, from COMSPEC; empty when it is not set.
-std::string_view CommandInterpreter() {
-  static char path[PATH_LIMIT];
+// Where the command interpreter's path lies: COMSPEC's value in the
+// environment, handed to EXEC as it is there.
+std::uint32_t CommandInterpreter() {
   const Environment environment = ProgramEnvironment();
   SelectEnvironment(environment);
   const std::uint16_t at = VariableOffset(SelectedEnvironmentByte, environment.limit, "COMSPEC=");
-  const std::size_t length = at == NOT_FOUND ? 0 : CopyEnvironmentText(environment, at, path);
-  return {path, length < PATH_LIMIT ? length : 0};
+  if (at == NOT_FOUND || SelectedEnvironmentByte(at) == 0) PlatformFailed(FILE_NOT_FOUND);
+  return static_cast<std::uint32_t>(environment.segment) << 16 | at;
 }
 
 }  // namespace
 
 void RunCommandLine(std::string_view commandLine) {
   if (commandLine.size() > COMMAND_LIMIT) PlatformFailed(COMMAND_TOO_LONG);
-  const std::string_view interpreter = CommandInterpreter();
-  if (interpreter.empty()) PlatformFailed(FILE_NOT_FOUND);
-  dos_exec(interpreter.data(), commandLine.data(), static_cast<std::uint16_t>(commandLine.size()));
+  dos_exec(CommandInterpreter(), commandLine.data(),
+           static_cast<std::uint16_t>(commandLine.size()));
 }

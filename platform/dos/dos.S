@@ -15,7 +15,9 @@ dos_check:
         cmpb    $0, %cs:critical_error_code
         jne     1f
         ret
-1:      movzbw  %cs:critical_error_code, %cx
+        # The critical error is taken, so that the error trap can write on.
+1:      xor     %cx, %cx
+        xchg    %cl, %cs:critical_error_code
         jcxz    fail_with
         mov     %cx, %ax
 # The error trap with DOS's error number in AX.
@@ -44,18 +46,19 @@ bios:   push    %bp
         movzwl  %sp, %esp
         ret
 
-# void dos_exec(const char* path, const char* command, uint16_t length):
-# runs the command interpreter at path with the tail "/C command" and comes
-# back when it has ended; a failure to start it goes to the error trap. It
-# gets a copy of our environment, blank FCBs, and the critical-error handler
-# TAVRIN started with, so that CHKDSK asks the user as DOS always does.
+# void dos_exec(uint32_t path, const char* command, uint16_t length): runs
+# the command interpreter whose path lies at path (its segment in the upper
+# half: COMSPEC's value in the environment) with the tail "/C command", and
+# comes back when it has ended; a failure to start it goes to the error
+# trap. It gets a copy of our environment, blank FCBs, and the critical-error
+# handler TAVRIN started with, so that CHKDSK asks the user as DOS always does.
         .globl  dos_exec
 dos_exec:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
-        push    %ax
+        pushl   %eax
         # The tail: its length, " /C ", the command and a carriage return.
         mov     $exec_tail_text + 1, %di
         mov     $run_and_return, %si
@@ -79,8 +82,9 @@ dos_exec:
         pop     %ds
         push    %ds
         pop     %es
-        pop     %dx
         mov     $exec_parameters, %bx
+        pop     %dx
+        pop     %ds
         # Interpreters of the DOS 3 era may return with any SS:SP and DS.
         movl    %esp, %cs:saved_esp
         mov     $0x4B00, %ax

@@ -49,9 +49,10 @@ DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_
 DOS_ROUTINE int dos_day_of_week();
 DOS_ROUTINE [[noreturn]] void dos_end_program(std::uint8_t status);
 
-// dos.S: runs the command interpreter at path with "/C command"; a failure
-// to start it goes to the error trap.
-DOS_ROUTINE void dos_exec(const char* path, const char* command, std::uint16_t length);
+// dos.S: runs the command interpreter whose path lies at path (its segment
+// in the upper half) with "/C command"; a failure to start it goes to the
+// error trap.
+DOS_ROUTINE void dos_exec(std::uint32_t path, const char* command, std::uint16_t length);
 
 // Called by the assembly routines when a service failed, with DOS's error
 // number or that of the critical error met on the way.

@@ -9,8 +9,10 @@ ENTRY(_start)
 
 /* 21 paragraphs: the least that holds positions 200 to 326 of the file. */
 HEADER_SIZE = 336;
-/* DOS and BIOS calls, and the interrupts that strike meanwhile, share it. */
-STACK_SIZE = 1536;
+/* A run uses under 160 bytes of it (measured under DOSBox, whose DOS and
+   BIOS take none); the rest is for a real DOS and BIOS and for the
+   interrupt handlers of drivers and resident programs. */
+STACK_SIZE = 1024;
 SEGMENT_SIZE = 0x10000;
 
 SECTIONS

@@ -22,6 +22,17 @@ inline Registers Call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx =
   return {ax, bx, cx, dx, carry};
 }
 
+// A call that takes ES (AH=4Ah, 49h) or gives it back (AH=35h), in and out.
+inline Registers CallWithEs(std::uint16_t ax, std::uint16_t bx, std::uint16_t& es) {
+  bool carry;
+  asm volatile(
+      "pushw %%es\n\tmovw %w[es], %%es\n\tint $0x21\n\tcld\n\tmovw %%es, %w[es]\n\tpopw %%es"
+      : "+a"(ax), "+b"(bx), [es] "+r"(es), "=@ccc"(carry)
+      :
+      : "memory");
+  return {ax, bx, 0, 0, carry};
+}
+
 [[noreturn]] inline void Exit(std::uint8_t status) {
   Call(static_cast<std::uint16_t>(0x4C00 | status));
   __builtin_unreachable();
@@ -50,6 +61,11 @@ inline std::uint16_t TailNumber() {
     if (c >= '0' && c <= '9') number = static_cast<std::uint16_t>(number * 10 + (c - '0'));
   }
   return number;
+}
+
+// A number as hexadecimal digits, four of them, at text.
+inline void Hex(std::uint16_t number, char* text) {
+  for (int i = 3; i >= 0; --i, number >>= 4) text[i] = "0123456789ABCDEF"[number & 15];
 }
 
 // Appends bytes to a file, created when missing.

@@ -8,6 +8,10 @@ from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
 from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
+FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
+FREEMEM_EXE = os.path.join(BUILD_DOS, "FREEMEM.EXE")
+HOLE_EXE = os.path.join(BUILD_DOS, "HOLE.EXE")
+VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
 
 with open(TAVRIN_EXE, "rb") as f:
     FRESH = f.read()
@@ -16,9 +20,10 @@ HEADER_SIZE = int.from_bytes(FRESH[8:10], "little") * 16
 TRAP = b"There has been an error.  Please notify author of these numbers: "
 
 BANNER = b"CHKDSK is monitored by TAVRIN.\r\n"
-ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>STATUS.TXT",
-               "GOTO done", ":two", "ECHO 2>>STATUS.TXT", "GOTO done", ":one",
-               "ECHO 1>>STATUS.TXT", ":done"]
+ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>C:\\STATUS.TXT",
+               "GOTO done", ":two", "ECHO 2>>C:\\STATUS.TXT", "GOTO done", ":one",
+               "ECHO 1>>C:\\STATUS.TXT", ":done"]
+NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
 
 
 def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
@@ -181,7 +186,7 @@ class ErrorTrap(unittest.TestCase):
         # and what the header asks for past it, plus its environment), but not
         # enough to grow it by the file's size for the contents.
         minimum_paragraphs = int.from_bytes(FRESH[10:12], "little")
-        block = 256 + len(FRESH) - 512 + minimum_paragraphs * 16
+        block = 256 + len(FRESH) - HEADER_SIZE + minimum_paragraphs * 16
         leave_kib = (block + 1024 + len(FRESH) // 2 + 1023) // 1024
         m = DosMachine(self)
         m.put(EATMEM_EXE, "EATMEM.EXE")
@@ -206,3 +211,164 @@ class ErrorTrap(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+def files_of(machine):
+    """Every file below the machine's folder but the run's own, with its bytes."""
+    found = {}
+    for folder, _, names in os.walk(machine.folder):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name not in ("RUN.CONF", "OUT.TXT", "STATUS.TXT", "FAKEDOS.TXT"):
+                with open(path, "rb") as f:
+                    found[os.path.relpath(path, machine.folder)] = f.read()
+    return found
+
+
+class OldSystems(unittest.TestCase):
+    """A DOS before 3.0, or one that gives no usable program path."""
+
+    def started_from_a_work_directory(self, fake):
+        # The program on the PATH, the current directory elsewhere, where a
+        # stray settings file would land.
+        m = DosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        os.mkdir(m.path("WORK"))
+        before = files_of(m)
+        m.run([f"C:\\FAKEDOS {fake}", "SET PATH=C:\\UTIL;Z:\\", "CD WORK",
+               "TAVRIN > C:\\OUT.TXT", *ERRORLEVELS], day=4)
+        self.assertEqual(files_of(m), before, "a file was created or changed")
+        return m.read("STATUS.TXT").strip(), m.read("OUT.TXT")
+
+    def test_dos_2_gets_one_line_and_nothing_is_created(self):
+        self.assertEqual(self.started_from_a_work_directory("2"), (b"2", NEEDS))
+
+    def test_no_program_path_and_a_bare_name_end_in_the_trap(self):
+        for fake in ["P", "B"]:
+            with self.subTest(fake=fake):
+                self.assertEqual(self.started_from_a_work_directory(fake),
+                                 (b"2", TRAP + b" 3    0 \r\n"))
+
+
+class CriticalErrors(unittest.TestCase):
+    """A disk that fails as a real one does: DOS asks INT 24h what to do."""
+
+    def test_a_failing_write_ends_in_the_trap_without_waiting_for_a_key(self):
+        # Fail where DOS knows it, Ignore on DOS 3.0: the interval's first
+        # write fails, and nothing is written.
+        for version, answer in [("3 30", b"3"), ("3 10", b"3"), ("3 0", b"0")]:
+            with self.subTest(version=version):
+                m = DosMachine(self)
+                m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+                m.run([f"ver set {version}", "FAKEDOS C", "TAVRIN 5 > OUT.TXT", *ERRORLEVELS,
+                       "FAKEDOS ?"], day=4)
+                self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
+                self.assertEqual(m.read("OUT.TXT"), TRAP + b" 19   0 \r\n")
+                self.assertEqual(m.read("FAKEDOS.TXT"), answer)
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+
+    def test_chkdsk_gets_the_critical_error_handler_dos_had(self):
+        m = DosMachine(self)
+        m.put(VECTOR_EXE, "VECTOR.EXE")
+        m.put(VECTOR_EXE, "CHKDSK.EXE")
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["VECTOR", "TAVRIN", "VECTOR"], day=4)
+        before, during, after = m.read("VECTOR.TXT").split()
+        self.assertEqual((during, after), (before, before))
+
+
+class Memory(unittest.TestCase):
+    def test_loaded_into_a_hole_below_a_resident_block(self):
+        # The contents fit into what is left of the hole only from 15 KiB on.
+        for kib in range(11, 18):
+            with self.subTest(kib=kib):
+                m = DosMachine(self)
+                m.put(HOLE_EXE, "HOLE.EXE")
+                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+                m.run([f"HOLE {kib}", "TAVRIN ? > HELP.TXT", "TAVRIN > OUT.TXT", *ERRORLEVELS],
+                      day=4)
+                self.assertEqual(m.read("STATUS.TXT").strip(), b"0")
+                self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), 18)
+                self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+
+    def test_memory_held_while_chkdsk_runs(self):
+        # The free-memory helper stands in for CHKDSK: started from the batch
+        # file, then by TAVRIN. Between the two lie TAVRIN's block and
+        # environment and the command interpreter's share; the contents'
+        # block has been given back.
+        m = DosMachine(self)
+        os.remove(m.path("CHKDSK.BAT"))
+        m.put(FREEMEM_EXE, "CHKDSK.EXE")
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
+        direct, through_tavrin = [int(x) for x in m.read("FREE.TXT").split()]
+        self.assertLessEqual(direct - through_tavrin, 9 * 1024, direct - through_tavrin)
+
+
+class Disks(unittest.TestCase):
+    def test_a_floppy_whose_seeks_stop_at_the_end_keeps_the_settings_in_place(self):
+        # DOSBox's FAT driver stops a seek at the end of a file: a renamed
+        # copy on a floppy creates TAVRIN.EXE beside it and writes past its end.
+        m = DosMachine(self)
+        image = m.path("FLOPPY.IMG")
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        subprocess.run(["mkfs.fat", "-C", image, "1440"], check=True, capture_output=True)
+        subprocess.run(["mcopy", "-i", image, TAVRIN_EXE, "::CD.EXE"], check=True, env=env)
+        # A path for the copy: a bare CD is DOS's own command.
+        m.run([f'imgmount a "{image}" -t floppy', "A:", "A:\\CD > C:\\OUT1.TXT",
+               "A:\\CD 5 > C:\\OUT2.TXT", "A:\\CD > C:\\OUT3.TXT", "C:"], day=2)
+        settings = m.path("SETTINGS.BIN")
+        subprocess.run(["mcopy", "-i", image, "::TAVRIN.EXE", settings], check=True, env=env)
+        self.assertEqual(m.read("SETTINGS.BIN"), created_with(p200="5", p204="2"))
+        self.assertTrue(m.read("OUT3.TXT").startswith(b"Already CHKDSKed for today."))
+
+
+class StrayFile(unittest.TestCase):
+    def test_a_settings_file_started_by_mistake_returns_to_the_batch_file(self):
+        # A renamed copy in C:\DOS creates C:\DOS\TAVRIN.EXE; a later TAVRIN
+        # line finds that file first on the PATH, and DOS starts it.
+        m = DosMachine(self, tavrin_at="DOS\\CD.EXE")
+        m.run(["C:\\DOS\\CD > NUL", "SET PATH=C:\\DOS;Z:\\", "TAVRIN > OUT.TXT", *ERRORLEVELS,
+               "ECHO went on>C:\\ON.TXT"], day=2)
+        self.assertEqual(m.read("OUT.TXT"), b"This file holds TAVRIN's settings.\r\n")
+        self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
+        self.assertTrue(m.exists("ON.TXT"))
+
+
+class Console(unittest.TestCase):
+    def test_a_dead_console_ends_the_run_at_its_first_failed_write(self):
+        # The refusal's first line fails, and then the trap's: two writes.
+        m = DosMachine(self)
+        m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        m.run(["FAKEDOS W", "TAVRIN X > OUT.TXT", *ERRORLEVELS, "FAKEDOS ?"])
+        self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
+        self.assertEqual(m.read("FAKEDOS.TXT"), b"WW")
+        self.assertEqual(m.read("TAVRIN.EXE"), FRESH)
+
+
+class Entry(unittest.TestCase):
+    # Opcodes an 8086 does not know or takes for others: the 386's size
+    # prefixes and two-byte opcodes (0Fh is POP CS), and what the 186 added.
+    NOT_8086 = {0x0F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B,
+                0x6C, 0x6D, 0x6E, 0x6F, 0xC0, 0xC1, 0xC8, 0xC9}
+
+    def test_only_8086_instructions_run_until_the_cpu_is_known(self):
+        # From the entry up to the third INT 21h: the version, the line that
+        # refuses an older CPU or DOS, and the end with ERRORLEVEL 2.
+        entry = HEADER_SIZE + int.from_bytes(FRESH[0x14:0x16], "little")
+        listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
+                                  f"--start-address={entry}", TAVRIN_EXE],
+                                 capture_output=True, text=True, check=True).stdout
+        calls = 0
+        for line in listing.splitlines():
+            parts = line.split("\t")
+            if len(parts) < 3 or not parts[0].strip().endswith(":"):
+                continue
+            first = int(parts[1].split()[0], 16)
+            self.assertNotIn(first, self.NOT_8086, line)
+            calls += parts[2].startswith("int") and "0x21" in parts[2]
+            if calls == 3:
+                break
+        self.assertEqual(calls, 3)
