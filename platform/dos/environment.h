@@ -33,7 +33,7 @@ std::uint16_t ProgramPathOffset(ByteAt byteAt, std::uint16_t limit) {
 }
 
 // The offset of the value of the variable whose name, with its '=', begins a
-// string; NOT_FOUND when none does.
+// string; NOT_FOUND when none does, or when the block ends before its value.
 template <typename ByteAt>
 std::uint16_t VariableOffset(ByteAt byteAt, std::uint16_t limit, std::string_view nameAndEquals) {
   std::uint16_t at = 0;
@@ -43,7 +43,7 @@ std::uint16_t VariableOffset(ByteAt byteAt, std::uint16_t limit, std::string_vie
            byteAt(at + matched) == static_cast<std::uint8_t>(nameAndEquals[matched])) {
       ++matched;
     }
-    if (matched == nameAndEquals.size()) return at + matched;
+    if (matched == nameAndEquals.size()) return at + matched < limit ? at + matched : NOT_FOUND;
     while (at < limit && byteAt(at) != 0) ++at;
     ++at;
   }

@@ -165,7 +165,7 @@ class Paths(unittest.TestCase):
     def test_reads_that_give_less_than_asked_still_read_the_whole_file(self):
         m = Machine(self)
         m.write_settings(settings(5, 1, size=204))
-        env = dict(m.env, LD_PRELOAD=os.environ["SHORT_READS"])
+        env = dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"], FAULTY_IO="short-reads")
         status, out, _, _ = m.run(day=6, env=env)
         self.assertEqual((status, out), (0, b"CHKDSK stub ran\n"))
         self.assertEqual(m.read_settings(), settings(5, 6, size=204))
@@ -219,9 +219,9 @@ class Colour(unittest.TestCase):
 
 
 class ErrorTrap(unittest.TestCase):
-    def assert_trap(self, status, out, elapsed, code):
+    def assert_trap(self, status, out, elapsed, code, location=0):
         self.assertEqual(status, 2)
-        self.assertEqual(out, TRAP + f" {code} ".encode().ljust(5) + b" 0 \n")
+        self.assertEqual(out, TRAP + f" {code} ".encode().ljust(5) + f" {location} \n".encode())
         self.assertLess(elapsed, 1.0)
 
     def test_settings_file_that_is_a_directory(self):
@@ -265,6 +265,16 @@ class ErrorTrap(unittest.TestCase):
         self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
         self.assertEqual(m.read_settings(), settings(3, 1))
         self.assertEqual(m.checks(), 0)
+
+    def test_output_that_fails_at_the_sign_off_line_reports_its_location(self):
+        # The run's text is held back until the sign-off line: the first write.
+        m = Machine(self)
+        m.write_settings(settings(3, 1))
+        env = dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"],
+                   FAULTY_IO="first-output-fails")
+        status, out, elapsed, _ = m.run("5", day=2, env=env)
+        self.assert_trap(status, out, elapsed, code=5, location=200)  # EIO
+        self.assertEqual(m.read_settings(), settings(5, 2))
 
     def test_closed_console_pipe(self):
         m = Machine(self)

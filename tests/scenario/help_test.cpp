@@ -51,12 +51,17 @@ TEST_F(Scenario, HelpCreatesAMissingSettingsFileWithoutSettings) {
 }
 
 TEST_F(Scenario, HelpLinesFitAnEightyColumnScreen) {
+  Fake().monochrome = true;
+  Run("?");
   std::size_t longest = 0;
-  std::size_t start = 0;
-  for (std::size_t end; (end = SECOND_BLOCK.find('\n', start)) != std::string::npos;
+  std::size_t lines = 0;
+  const std::string& shown = Fake().transcript;
+  for (std::size_t start = 0, end; (end = shown.find('\n', start)) != std::string::npos;
        start = end + 1) {
     longest = std::max(longest, end - start);
+    ++lines;
   }
+  EXPECT_EQ(lines, 18u);
   EXPECT_EQ(longest, 74u);
 }
 
