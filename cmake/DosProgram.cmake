@@ -1,10 +1,17 @@
 # Builds dos/TAVRIN.EXE: freestanding 16-bit code, our own start-up code,
 # linker script and MZ header; no library of any DOS compiler.
 set(TAVRIN_DOS_FLAGS
-  -m16 -march=i386 -Oz -ffreestanding -fno-pic -fno-exceptions -fno-rtti
-  -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector
-  -fno-jump-tables -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2
-  -mregparm=3 -fomit-frame-pointer -freg-struct-return -flto -fno-ipa-icf -malign-data=abi -mrtd)
+  # Real mode on the 80386 that the entry code checks for: later instructions,
+  # such as CMOV, would hang it, and dos_call.cpp refuses them.
+  -m16 -march=i386
+  # Freestanding C++20: no library and no run-time support.
+  -ffreestanding -fno-pic -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+  -fno-threadsafe-statics -fno-stack-protector -fno-jump-tables
+  # Small, each measured on TAVRIN.EXE. -fno-ipa-icf: folding identical code
+  # merges the string_view constructors, which then count every literal's
+  # length at run time; -mrtd: callees pop their stack arguments.
+  -Oz -flto -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -mregparm=3
+  -fomit-frame-pointer -freg-struct-return -fno-ipa-icf -mrtd -malign-data=abi)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
@@ -48,7 +55,9 @@ function(tavrin_dos_program name output)
   target_compile_options(${name}_objects PRIVATE
     $<$<COMPILE_LANGUAGE:CXX>:${TAVRIN_WARNINGS} ${TAVRIN_DOS_FLAGS}>
     $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-  # Only the DOS flags: no build-type optimisation, debugging or sanitizer options.
+  # The build type's flags come first (-g, or -O3 -DNDEBUG) and the DOS flags
+  # after them, so -Oz wins; the link takes the DOS flags alone. A Debug and a
+  # Release build make the same TAVRIN.EXE.
   set_target_properties(${name}_objects PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
   set(script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
   add_custom_command(
@@ -86,7 +95,8 @@ else()
   message(WARNING "No zip (Debian package zip): TAVRIN.ZIP is not made")
 endif()
 
-# Helpers of the tests and the benchmarks, run beside TAVRIN.EXE under DOSBox.
+# Helpers of the tests, run beside TAVRIN.EXE under DOSBox; the free-memory
+# helper serves the benchmarks too.
 if(TAVRIN_TESTS)
   tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
     tests/dos/screen_dump.cpp platform/dos/start.S)

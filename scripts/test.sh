@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake g++ g++-multilib libgtest-dev python3 faketime dosbox \
-  dosfstools mtools clang libclang-rt-14-dev mandoc zip
+  dosfstools mtools clang mandoc zip
+# libFuzzer comes with the run-time library of the clang installed.
+clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
+scripts/install-missing.sh "libclang-rt-${clang_major}-dev"
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON

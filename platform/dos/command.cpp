@@ -6,8 +6,6 @@
 
 namespace {
 
-// DOS's "invalid data": a command line longer than a program's tail may be.
-constexpr std::uint16_t COMMAND_TOO_LONG = 13;
 // A tail holds at most 126 characters before its carriage return: " /C "
 // and the command line.
 constexpr std::size_t COMMAND_LIMIT = 126 - 4;
@@ -18,14 +16,14 @@ std::uint32_t CommandInterpreter() {
   const Environment environment = ProgramEnvironment();
   SelectEnvironment(environment);
   const std::uint16_t at = VariableOffset(SelectedEnvironmentByte, environment.limit, "COMSPEC=");
-  if (at == NOT_FOUND || SelectedEnvironmentByte(at) == 0) PlatformFailed(FILE_NOT_FOUND);
+  if (at == NOT_FOUND || SelectedEnvironmentByte(at) == 0) PlatformFailed(DOS_FILE_NOT_FOUND);
   return static_cast<std::uint32_t>(environment.segment) << 16 | at;
 }
 
 }  // namespace
 
 void RunCommandLine(std::string_view commandLine) {
-  if (commandLine.size() > COMMAND_LIMIT) PlatformFailed(COMMAND_TOO_LONG);
+  if (commandLine.size() > COMMAND_LIMIT) PlatformFailed(DOS_INVALID_DATA);
   dos_exec(CommandInterpreter(), commandLine.data(),
            static_cast<std::uint16_t>(commandLine.size()));
 }

@@ -2,6 +2,8 @@
 # when standard output is the console itself; plain bytes through DOS when it
 # is redirected to a file or another device. Conventions as in start.S.
 
+#include "platform/dos/dos_numbers.h"
+
 STANDARD_OUTPUT = 1
 IS_DEVICE_AND_CONSOLE_OUTPUT = 0x82
 UNKNOWN = 0
@@ -14,9 +16,6 @@ ACTIVE_PAGE = 0x62
 CURSOR_POSITIONS = 0x50
 # The attribute of text that nobody coloured.
 PLAIN_ATTRIBUTE = 0x07
-# DOS has no number of its own for a write cut short by a full disk; 39 is
-# its extended error "insufficient disk space".
-DISK_FULL = 39
 
         .code16
         .text
@@ -58,7 +57,7 @@ write_all:
         mov     $0x40, %ah
         call    dos
         cmp     %cx, %ax
-        mov     $DISK_FULL, %ax
+        mov     $DOS_INSUFFICIENT_DISK_SPACE, %ax
         jne     fail_with
 1:      ret
 

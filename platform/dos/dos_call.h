@@ -8,13 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// DOS error numbers the program gives itself.
-inline constexpr std::uint16_t FILE_NOT_FOUND = 2;
-inline constexpr std::uint16_t PATH_NOT_FOUND = 3;
+#include "platform/dos/dos_numbers.h"
 
 inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
-// A full DOS path, its terminating zero included, is never longer.
-inline constexpr std::size_t PATH_LIMIT = 128;
 // For console_set_colour: the background in force stays.
 inline constexpr std::uint8_t KEEP_BACKGROUND = 0xFF;
 

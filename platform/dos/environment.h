@@ -38,12 +38,14 @@ template <typename ByteAt>
 std::uint16_t VariableOffset(ByteAt byteAt, std::uint16_t limit, std::string_view nameAndEquals) {
   std::uint16_t at = 0;
   while (at < limit && byteAt(at) != 0) {
+    // Each byte matched has one more behind it in the block, so that a full
+    // match leaves the value's offset inside it.
     std::uint16_t matched = 0;
-    while (matched < nameAndEquals.size() && at + matched < limit &&
+    while (matched < nameAndEquals.size() && at + matched + 1 < limit &&
            byteAt(at + matched) == static_cast<std::uint8_t>(nameAndEquals[matched])) {
       ++matched;
     }
-    if (matched == nameAndEquals.size()) return at + matched < limit ? at + matched : NOT_FOUND;
+    if (matched == nameAndEquals.size()) return at + matched;
     while (at < limit && byteAt(at) != 0) ++at;
     ++at;
   }

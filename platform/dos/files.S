@@ -1,8 +1,8 @@
 # Files by handle, and the memory blocks that hold a file's contents.
 # Conventions as in start.S.
 
-FILE_NOT_FOUND = 2
-SEEK_ERROR = 25
+#include "platform/dos/dos_numbers.h"
+
 FROM_START = 0
 FROM_END = 2
 ZEROS_SIZE = 16
@@ -21,7 +21,7 @@ file_open_or_create:
         mov     $0x3D02, %ax
         call    dos_unchecked
         jnc     1f
-        cmp     $FILE_NOT_FOUND, %ax
+        cmp     $DOS_FILE_NOT_FOUND, %ax
         stc
         jne     1f
         mov     $0x3C, %ah
@@ -69,7 +69,7 @@ seek_to:
         call    seek
         popl    %edx
         cmpl    %edx, %eax
-        mov     $SEEK_ERROR, %ax
+        mov     $DOS_SEEK_ERROR, %ax
         jne     fail_with
         ret
 

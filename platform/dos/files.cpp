@@ -4,10 +4,10 @@
 #include "platform/failure.h"
 
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
-  static char path[PATH_LIMIT];
+  static char path[DOS_PATH_LIMIT];
   // Without a directory the file would be whatever the current one holds.
   const std::size_t length = directory.size() + 1 + name.size();
-  if (directory.empty() || length >= PATH_LIMIT) PlatformFailed(PATH_NOT_FOUND);
+  if (directory.empty() || length >= DOS_PATH_LIMIT) PlatformFailed(DOS_PATH_NOT_FOUND);
   char* at = path;
   for (char c : directory) *at++ = c;
   *at++ = separator;

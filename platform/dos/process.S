@@ -2,21 +2,21 @@
 # place and size, texts copied out of it; the date; the end of the program.
 # Conventions as in start.S.
 
+#include "platform/dos/dos_numbers.h"
+
 TAIL_LENGTH = 0x80
 TAIL = 0x81
-TAIL_LIMIT = 127
 ENVIRONMENT_SEGMENT = 0x2C
 # DOS keeps an environment block within 32 KiB.
 ENVIRONMENT_LIMIT = 32768
 # A block's size in paragraphs, in the memory control block just before it.
 BLOCK_PARAGRAPHS = 3
-PATH_LIMIT = 128
 
         .code16
         .text
 
 # uint16_t psp_copy_tail(char* tail): the PSP's command tail into tail,
-# which holds TAIL_LIMIT bytes; gives its length.
+# which holds DOS_TAIL_LIMIT bytes; gives its length.
         .globl  psp_copy_tail
 psp_copy_tail:
         push    %si
@@ -25,9 +25,9 @@ psp_copy_tail:
         mov     %ax, %di
         mov     psp_segment, %ds
         movzbw  TAIL_LENGTH, %cx
-        cmp     $TAIL_LIMIT, %cx
+        cmp     $DOS_TAIL_LIMIT, %cx
         jbe     1f
-        mov     $TAIL_LIMIT, %cx
+        mov     $DOS_TAIL_LIMIT, %cx
 1:      mov     %cx, %ax
         mov     $TAIL, %si
         rep movsb
@@ -63,8 +63,8 @@ environment_block:
 
 # uint16_t environment_copy_text(uint32_t from, uint16_t most, char* text):
 # the NUL-ended text at from (its segment in the upper half) into text, which
-# holds PATH_LIMIT bytes, reading at most most bytes; gives its length, or
-# PATH_LIMIT when no NUL comes within them or within PATH_LIMIT.
+# holds DOS_PATH_LIMIT bytes, reading at most most bytes; gives its length,
+# or DOS_PATH_LIMIT when no NUL comes within them or within DOS_PATH_LIMIT.
         .globl  environment_copy_text
 environment_copy_text:
         push    %si
@@ -75,9 +75,9 @@ environment_copy_text:
         shrl    $16, %eax
         mov     %ax, %ds
         mov     %dx, %cx
-        cmp     $PATH_LIMIT, %cx
+        cmp     $DOS_PATH_LIMIT, %cx
         jbe     1f
-        mov     $PATH_LIMIT, %cx
+        mov     $DOS_PATH_LIMIT, %cx
 1:      mov     %cx, %dx
         jcxz    3f
 2:      lodsb
@@ -89,7 +89,7 @@ environment_copy_text:
         sub     %cx, %ax
         dec     %ax
         jmp     4f
-3:      mov     $PATH_LIMIT, %ax
+3:      mov     $DOS_PATH_LIMIT, %ax
 4:      pop     %ds
         pop     %di
         pop     %si

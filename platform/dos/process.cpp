@@ -4,25 +4,19 @@
 #include "platform/dos/psp.h"
 #include "platform/failure.h"
 
-namespace {
-
-constexpr std::size_t TAIL_LIMIT = 127;  // the PSP's tail area after its length byte
-
-}  // namespace
-
 std::string_view CommandTail() {
-  static char tail[TAIL_LIMIT];
+  static char tail[DOS_TAIL_LIMIT];
   return {tail, psp_copy_tail(tail)};
 }
 
 std::string_view ProgramPath() {
-  static char path[PATH_LIMIT];
+  static char path[DOS_PATH_LIMIT];
   const Environment environment = ProgramEnvironment();
   SelectEnvironment(environment);
   const std::uint16_t at = ProgramPathOffset(SelectedEnvironmentByte, environment.limit);
   const std::size_t length =
-      at == NOT_FOUND ? PATH_LIMIT : CopyEnvironmentText(environment, at, path);
-  if (length >= PATH_LIMIT) PlatformFailed(PATH_NOT_FOUND);
+      at == NOT_FOUND ? DOS_PATH_LIMIT : CopyEnvironmentText(environment, at, path);
+  if (length >= DOS_PATH_LIMIT) PlatformFailed(DOS_PATH_NOT_FOUND);
   return {path, length};
 }
 

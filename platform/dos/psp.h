@@ -30,7 +30,7 @@ inline std::uint8_t SelectedEnvironmentByte(std::uint16_t offset) {
 }
 
 // Copies the NUL-ended text at an offset of the block into text, which holds
-// PATH_LIMIT bytes, and gives its length; PATH_LIMIT when it does not fit,
+// DOS_PATH_LIMIT bytes, and gives its length; DOS_PATH_LIMIT when it does not fit,
 // or when the block ends before its NUL.
 inline std::size_t CopyEnvironmentText(const Environment& environment, std::uint16_t offset,
                                        char* text) {

@@ -1,0 +1,18 @@
+// DOS's numbers that the assembly routines and the C++ share; preprocessor
+// names, so that the .S files can include them too.
+#pragma once
+
+// Error numbers the program gives itself.
+#define DOS_FILE_NOT_FOUND 2
+#define DOS_PATH_NOT_FOUND 3
+// "Invalid data": a command line longer than a program's tail may be.
+#define DOS_INVALID_DATA 13
+#define DOS_SEEK_ERROR 25
+// DOS has no number of its own for a write cut short by a full disk; 39 is
+// its extended error "insufficient disk space".
+#define DOS_INSUFFICIENT_DISK_SPACE 39
+
+// A full path, its terminating NUL included, is never longer.
+#define DOS_PATH_LIMIT 128
+// The PSP's command tail, after its length byte.
+#define DOS_TAIL_LIMIT 127
