@@ -59,10 +59,10 @@ def host(work):
     opened = [line for line in lines if "TAVRIN.EXE" in line and line.startswith("openat")]
     fd = re.search(r"= (\d+)$", opened[0]).group(1)
     after_open = lines[lines.index(opened[0]) + 1:]
-    count = {call: sum(1 for line in after_open if re.match(rf"{call}\({fd}[,)]", line))
-             for call in ("read", "pwrite64", "close")}
+    count = {call: sum(1 for line in after_open if re.match(rf"(?:{call})\({fd}[,)]", line))
+             for call in ("read|pread64", "pwrite64", "close")}
     rows.append(("host: calls on the settings file, due run", "1 open, 1 read, 1 write, 1 close",
-                 f"{len(opened)} open, {count['read']} read, {count['pwrite64']} write, "
+                 f"{len(opened)} open, {count['read|pread64']} read, {count['pwrite64']} write, "
                  f"{count['close']} close"))
 
 
@@ -82,7 +82,7 @@ def dos():
         direct, through_tavrin = [int(x) for x in machine.read("FREE.TXT").split()]
     finally:
         machine.remove()
-    rows.append(("DOS: memory held while CHKDSK runs", "at most 16384 bytes",
+    rows.append(("DOS: memory held while CHKDSK runs", "at most 9216 bytes",
                  f"{direct - through_tavrin} bytes, the command interpreter's share included"))
 
 

@@ -74,26 +74,7 @@ endfunction()
 tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
   ${TAVRIN_CORE_SOURCES} ${TAVRIN_DOS_PLATFORM_SOURCES})
 
-# TAVRIN.ZIP for DOS users: the program and its manual, with DOS line ends.
-find_program(TAVRIN_ZIP zip)
-if(TAVRIN_ZIP)
-  set(package_dir ${CMAKE_BINARY_DIR}/dos/package)
-  set(package ${CMAKE_BINARY_DIR}/dos/TAVRIN.ZIP)
-  add_custom_command(
-    OUTPUT ${package}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir} ${package}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE ${package_dir}/TAVRIN.EXE
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/doc/TAVRIN.TXT
-            -DOUTPUT=${package_dir}/TAVRIN.TXT -P ${PROJECT_SOURCE_DIR}/cmake/CrLf.cmake
-    COMMAND ${TAVRIN_ZIP} -q -X -j ${package} ${package_dir}/TAVRIN.EXE ${package_dir}/TAVRIN.TXT
-    DEPENDS tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE ${PROJECT_SOURCE_DIR}/doc/TAVRIN.TXT
-            ${PROJECT_SOURCE_DIR}/cmake/CrLf.cmake
-    COMMENT "Packing TAVRIN.ZIP")
-  add_custom_target(dos_package ALL DEPENDS ${package})
-else()
-  message(WARNING "No zip (Debian package zip): TAVRIN.ZIP is not made")
-endif()
+include(cmake/DosPackage.cmake)
 
 # Helpers of the tests, run beside TAVRIN.EXE under DOSBox; the free-memory
 # helper serves the benchmarks too.

@@ -74,7 +74,9 @@ def main():
     try:
         # Interval 3, checked on Thursday.
         machine.write("TAVRIN.EXE", with_settings(machine.read("TAVRIN.EXE"), p200="3", p204="4"))
-        machine.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
+        # "@": the dump's own command line is not echoed, so the picture
+        # ends with TAVRIN's output.
+        machine.run(["CLS", "TAVRIN ?", "TAVRIN", "@SCREEN"], day=4)
         rows = machine.screen()
     finally:
         machine.remove()

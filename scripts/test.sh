@@ -12,6 +12,6 @@ clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | h
 scripts/install-missing.sh "libclang-rt-${clang_major}-dev"
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
-  -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON
+  -DTAVRIN_REQUIRE_TESTS=ON -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test -j "$(nproc)" --output-on-failure

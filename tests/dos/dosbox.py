@@ -41,15 +41,19 @@ CHKDSK_STUB = "@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n
 
 
 class DosMachine:
-    """A folder that is drive C:, with TAVRIN.EXE at its root and a CHKDSK stub."""
+    """A folder that is drive C:, with TAVRIN.EXE at its root (or where
+    tavrin_at says, or nowhere for None), the screen-dump helper where it was
+    built, and a CHKDSK stub."""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         """A test removes the folder when it ends; anyone else calls remove()."""
         self.folder = tempfile.mkdtemp(prefix="tavrin-dos-")
         if test is not None:
             test.addCleanup(self.remove)
-        self.put(TAVRIN_EXE, tavrin_at)
-        self.put(SCREEN_EXE, "SCREEN.EXE")
+        if tavrin_at is not None:
+            self.put(TAVRIN_EXE, tavrin_at)
+        if os.path.exists(SCREEN_EXE):
+            self.put(SCREEN_EXE, "SCREEN.EXE")
         with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
             stub.write(CHKDSK_STUB)
         self.elapsed = 0.0

@@ -3,6 +3,7 @@
 import os
 import subprocess
 import unittest
+import zipfile
 
 from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
 from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
@@ -372,3 +373,20 @@ class Entry(unittest.TestCase):
             if calls == 3:
                 break
         self.assertEqual(calls, 3)
+
+
+class Package(unittest.TestCase):
+    def test_installed_from_the_package_as_a_user_would(self):
+        # The package's folders under C:\FDOS, as FreeDOS's tools install it,
+        # its BIN on the PATH, and TAVRIN in the start-up commands.
+        m = DosMachine(self, tavrin_at=None)
+        with zipfile.ZipFile(os.path.join(BUILD_DOS, "TAVRIN.ZIP")) as package:
+            package.extractall(m.path("FDOS"))
+        installed = m.read("FDOS\\BIN\\TAVRIN.EXE")
+        start_up = ["SET PATH=C:\\FDOS\\BIN;Z:\\", "TAVRIN > C:\\OUT.TXT"]
+        m.run(start_up, day=1)
+        self.assertTrue(m.read("OUT.TXT").startswith(b"TAVRIN has been set for its default"))
+        m.run(start_up, day=4)
+        self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+        self.assertEqual(m.read("FDOS\\BIN\\TAVRIN.EXE"), with_settings(installed, p200="3", p204="4"))
+        self.assertEqual(m.checks(), 1)
