@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh cmake g++ g++-multilib zip
+scripts/install-missing.sh cmake make g++ g++-multilib zip
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF -DTAVRIN_REQUIRE_DOS=ON
 cmake --build build -j "$(nproc)"

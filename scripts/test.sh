@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh cmake g++ g++-multilib libgtest-dev python3 faketime dosbox \
+scripts/install-missing.sh cmake make g++ g++-multilib libgtest-dev python3 faketime dosbox \
   dosfstools mtools clang mandoc zip
 # libFuzzer comes with the run-time library of the clang installed.
 clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
