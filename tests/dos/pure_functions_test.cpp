@@ -20,14 +20,19 @@ std::uint16_t Limit(const std::string& block) {
   return static_cast<std::uint16_t>(block.size());
 }
 
-struct PathCase {
+// The text at the offset a search gave; empty for NOT_FOUND.
+std::string Found(const std::string& block, std::uint16_t at) {
+  return at == NOT_FOUND ? std::string() : std::string(block.c_str() + at);
+}
+
+struct Search {
   const char* name;
   std::string block;
-  std::string path;  // empty: none found
+  std::string found;  // empty: none
 };
 
 TEST(ProgramPathOffset, FindsThePathBehindTheStringsOrNone) {
-  const PathCase cases[] = {
+  const Search cases[] = {
       {"strings", "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\DOS\0\0\1\0C:\\UTIL\\TAVRIN.EXE\0"s,
        "C:\\UTIL\\TAVRIN.EXE"},
       {"a real DOS's empty list", "\0\1\0C:\\TAVRIN.EXE\0"s, "C:\\TAVRIN.EXE"},
@@ -39,26 +44,14 @@ TEST(ProgramPathOffset, FindsThePathBehindTheStringsOrNone) {
       {"an empty block", ""s, ""},
       {"a lone NUL", "\0"s, ""},
   };
-  for (const PathCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::uint16_t at = ProgramPathOffset(BytesOf(c.block), Limit(c.block));
-    if (c.path.empty()) {
-      EXPECT_EQ(at, NOT_FOUND);
-    } else {
-      ASSERT_NE(at, NOT_FOUND);
-      EXPECT_EQ(c.block.c_str() + at, c.path);
-    }
+  for (const Search& c : cases) {
+    EXPECT_EQ(Found(c.block, ProgramPathOffset(BytesOf(c.block), Limit(c.block))), c.found)
+        << c.name;
   }
 }
 
-struct VariableCase {
-  const char* name;
-  std::string block;
-  std::string value;  // empty: none found
-};
-
 TEST(VariableOffset, FindsOnlyAStringThatBeginsWithTheName) {
-  const VariableCase cases[] = {
+  const Search cases[] = {
       {"first", "COMSPEC=C:\\COMMAND.COM\0\0\1\0C:\\T.EXE\0"s, "C:\\COMMAND.COM"},
       {"after others", "PATH=C:\\DOS\0COMSPEC=Z:\\COMMAND.COM\0\0"s, "Z:\\COMMAND.COM"},
       {"after a decoy", "XCOMSPEC=C:\\X.COM\0COMSPEC=C:\\C.COM\0\0"s, "C:\\C.COM"},
@@ -68,15 +61,9 @@ TEST(VariableOffset, FindsOnlyAStringThatBeginsWithTheName) {
       {"the block ends at the '='", "COMSPEC="s, ""},
       {"the block ends in the name", "COMSP"s, ""},
   };
-  for (const VariableCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::uint16_t at = VariableOffset(BytesOf(c.block), Limit(c.block), "COMSPEC=");
-    if (c.value.empty()) {
-      EXPECT_EQ(at, NOT_FOUND);
-    } else {
-      ASSERT_NE(at, NOT_FOUND);
-      EXPECT_EQ(c.block.c_str() + at, c.value);
-    }
+  for (const Search& c : cases) {
+    EXPECT_EQ(Found(c.block, VariableOffset(BytesOf(c.block), Limit(c.block), "COMSPEC=")), c.found)
+        << c.name;
   }
 }
 
