@@ -17,6 +17,7 @@ FileContents ReadFileContents(FileHandle settingsFile) {
   return {buffer, ReadFileAt(settingsFile, 0, buffer, count)};
 }
 
+// Out of line, as WriteLine is.
 [[gnu::noinline]] int SettingsDigit(const FileContents& contents, std::size_t position) {
   if (position > contents.length) return 0;
   char byte = ContentsByte(contents.buffer, position - 1);

@@ -6,9 +6,8 @@
 
 namespace {
 
-// A tail holds at most 126 characters before its carriage return: " /C "
-// and the command line.
-constexpr std::size_t COMMAND_LIMIT = 126 - 4;
+// The tail " /C command" and its carriage return must fit the PSP's tail.
+constexpr std::size_t COMMAND_LIMIT = DOS_TAIL_LIMIT - 1 - 4;
 
 // Where the command interpreter's path lies: COMSPEC's value in the
 // environment, handed to EXEC as it is there.

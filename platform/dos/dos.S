@@ -1,6 +1,8 @@
 # The DOS and BIOS calls of the assembly routines, the way to the error trap,
 # and EXEC. Conventions as in start.S.
 
+#include "platform/dos/dos_numbers.h"
+
 # In the PSP: the critical-error handler in force when TAVRIN started.
 PSP_CRITICAL_ERROR_VECTOR = 0x12
 
@@ -128,4 +130,4 @@ exec_fcbs:
 saved_esp:
         .long   0
 exec_tail_text:
-        .fill   128, 1, 0
+        .fill   1 + DOS_TAIL_LIMIT, 1, 0
