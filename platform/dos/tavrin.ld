@@ -69,7 +69,7 @@ SECTIONS
      (settings_layout.cpp). */
   .settings_layout 0x40000 (NOLOAD) : { KEEP(*(.settings_layout)) }
 
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) }
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) *(.discard.*) }
 }
 
 /* A number, not an address, for the start-up code's clearing. */
