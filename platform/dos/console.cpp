@@ -26,7 +26,7 @@ int ConsoleColumn() {
 }
 
 bool DisplayIsMonochrome() {
-  return PeekSteadyByte(BIOS_DATA_SEGMENT, CRT_PORT_OFFSET) == MONOCHROME_CRT_PORT_LOW;
+  return PeekByte(BIOS_DATA_SEGMENT, CRT_PORT_OFFSET) == MONOCHROME_CRT_PORT_LOW;
 }
 
 void ConsoleSetForeground(int foreground) {

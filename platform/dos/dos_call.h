@@ -54,24 +54,10 @@ DOS_ROUTINE void dos_exec(std::uint32_t path, const char* command, std::uint16_t
 // number or that of the critical error met on the way.
 DOS_ROUTINE [[noreturn]] void DosFailed(std::uint16_t errorCode);
 
-// A byte or word of memory outside the program's own segment, read anew at
-// every call: the BIOS and DOS change such memory behind the compiler's back.
+// A byte of memory outside the program's own segment, read anew at every
+// call: the BIOS and DOS change such memory behind the compiler's back.
 inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
   std::uint8_t value;
   asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset));
-  return value;
-}
-
-inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-  std::uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset));
-  return value;
-}
-
-// A byte of memory that nothing changes while TAVRIN runs, such as its
-// environment: the compiler may read it once for several uses.
-inline std::uint8_t PeekSteadyByte(std::uint16_t segment, std::uint16_t offset) {
-  std::uint8_t value;
-  asm("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset));
   return value;
 }

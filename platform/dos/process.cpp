@@ -11,8 +11,7 @@ std::string_view CommandTail() {
 
 std::string_view ProgramPath() {
   static char path[DOS_PATH_LIMIT];
-  const Environment environment = ProgramEnvironment();
-  SelectEnvironment(environment);
+  const Environment environment = SelectProgramEnvironment();
   const std::uint16_t at = ProgramPathOffset(SelectedEnvironmentByte, environment.limit);
   const std::size_t length =
       at == NOT_FOUND ? DOS_PATH_LIMIT : CopyEnvironmentText(environment, at, path);

@@ -12,15 +12,14 @@ struct Environment {
   std::uint16_t limit;  // its size in bytes, as its memory block tells
 };
 
-inline Environment ProgramEnvironment() {
+// The block, selected for SelectedEnvironmentByte: FS stays on it for a
+// whole search, since the compiled code never uses FS.
+inline Environment SelectProgramEnvironment() {
   const std::uint32_t block = environment_block();
-  return {static_cast<std::uint16_t>(block), static_cast<std::uint16_t>(block >> 16)};
-}
-
-// Reads the block through FS, which stays on it for a whole search: the
-// compiled code never uses FS.
-inline void SelectEnvironment(const Environment& environment) {
+  const Environment environment{static_cast<std::uint16_t>(block),
+                                static_cast<std::uint16_t>(block >> 16)};
   asm volatile("movw %w0, %%fs" : : "r"(environment.segment));
+  return environment;
 }
 
 inline std::uint8_t SelectedEnvironmentByte(std::uint16_t offset) {

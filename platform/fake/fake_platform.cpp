@@ -83,7 +83,6 @@ void ConsoleEndLine() {
 
 void ConsoleFlush() {
   MayFail("ConsoleFlush");
-  machine.flushed = machine.transcript.size();
 }
 
 int ConsoleColumn() {

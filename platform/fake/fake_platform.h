@@ -46,10 +46,8 @@ struct FakeMachine {
   std::vector<std::string> operationLog;
 
   // What the program did. The console transcript holds "\n" for each line end
-  // and "{f}" or "{f,b}" for each colour change; flushed is how much of it
-  // the console had written out by the last flush.
+  // and "{f}" or "{f,b}" for each colour change.
   std::string transcript;
-  std::size_t flushed = 0;
   int column = 1;
   std::vector<FakeLaunch> launches;
   std::vector<FakeWrite> writes;

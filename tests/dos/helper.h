@@ -44,6 +44,13 @@ inline Registers CallWithEs(std::uint16_t ax, std::uint16_t bx, std::uint16_t& e
   __builtin_unreachable();
 }
 
+// A word of memory outside the program's own segment.
+inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
+  std::uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset));
+  return value;
+}
+
 // Where the program's block ends: the image, then the stack.
 extern "C" char stack_top[];
 
