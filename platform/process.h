@@ -11,5 +11,6 @@ std::string_view ProgramPath();
 // The character that separates the parts of a path.
 char PathSeparator();
 // Ends the process at once with the given exit status. What the console holds
-// back is not written: flush it first.
+// back is not written: flush it first. Files left open are closed, and what
+// that meets is not reported.
 [[noreturn]] void EndProgram(int status);

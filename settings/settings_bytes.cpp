@@ -4,13 +4,15 @@
 #include "print/forms.h"
 
 FileHandle OpenSettingsFile(std::string_view programDirectory) {
-  return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME);
+  return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME,
+                          SETTINGS_FILE_PROGRAM);
 }
 
 FileContents ReadFileContents(FileHandle settingsFile) {
   std::uint32_t length = FileLength(settingsFile);
+  // An empty file was left by an older version, or by a run cut short.
   if (length == 0) {
-    SettingsWrite(settingsFile, 1, {SETTINGS_FILE_PROGRAM, sizeof SETTINGS_FILE_PROGRAM - 1});
+    SettingsWrite(settingsFile, 1, SETTINGS_FILE_PROGRAM);
   }
   std::size_t count = length > CONTENTS_LIMIT ? CONTENTS_LIMIT : length;
   BufferHandle buffer = ReserveContentsBuffer(count);

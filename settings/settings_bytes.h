@@ -20,14 +20,14 @@ inline constexpr int DEFAULT_INTERVAL = 3;
 // beside a renamed copy, where a later TAVRIN command may find it first and
 // DOS would start it. So it is a program of a few 8086 instructions that says
 // what the file is and ends with ERRORLEVEL 2, and the batch file goes on.
-inline constexpr char SETTINGS_FILE_PROGRAM[] =
+inline constexpr std::string_view SETTINGS_FILE_PROGRAM =
     "\xBA\x0C\x01"  // mov dx, 10Ch: the text, behind the code, loaded at 100h
     "\xB4\x09"      // mov ah, 9: show the text up to its '$'
     "\xCD\x21"      // int 21h
     "\xB8\x02\x4C"  // mov ax, 4C02h: end with ERRORLEVEL 2
     "\xCD\x21"      // int 21h
     "This file holds TAVRIN's settings.\r\n$";
-static_assert(sizeof SETTINGS_FILE_PROGRAM - 1 < INTERVAL_POS - 1,
+static_assert(SETTINGS_FILE_PROGRAM.size() < INTERVAL_POS - 1,
               "the program ends before the settings");
 
 // The file's first bytes as read at start-up, held in memory of the platform's.
@@ -36,10 +36,11 @@ struct FileContents {
   std::size_t length;
 };
 
-// Opens, or creates empty, the settings file in the program directory.
+// Opens the settings file in the program directory; one that is missing is
+// created holding SETTINGS_FILE_PROGRAM.
 FileHandle OpenSettingsFile(std::string_view programDirectory);
 // The file's first bytes, at most CONTENTS_LIMIT, read once. A file found
-// empty, as one just created is, first gets SETTINGS_FILE_PROGRAM.
+// empty first gets SETTINGS_FILE_PROGRAM.
 FileContents ReadFileContents(FileHandle settingsFile);
 // The digit at a position of the contents: 0 to 9, and 0 for any other byte
 // and for a position past the end of the contents.

@@ -52,8 +52,9 @@ bios:   push    %bp
 # the command interpreter whose path lies at path (its segment in the upper
 # half: COMSPEC's value in the environment) with the tail "/C command", and
 # comes back when it has ended; a failure to start it goes to the error
-# trap. It gets a copy of our environment, blank FCBs, and the critical-error
-# handler TAVRIN started with, so that CHKDSK asks the user as DOS always does.
+# trap, a disk error while its file is looked up too. It gets a copy of our
+# environment, blank FCBs, and the critical-error handler TAVRIN started
+# with, so that CHKDSK asks the user as DOS always does.
         .globl  dos_exec
 dos_exec:
         pushl   %ebp
@@ -75,18 +76,27 @@ dos_exec:
         mov     %ax, exec_tail + 2
         mov     %ax, exec_fcbs + 2
         mov     %ax, exec_fcbs + 6
-        # The critical-error handler DOS had before TAVRIN, from its PSP.
+        # The interpreter's file is looked up while TAVRIN's own handler is in
+        # force: a drive without a disk then ends in the error trap, not at a
+        # question that DOS would ask while it loads the interpreter.
+        pop     %dx
+        pop     %ds
+        mov     $0x4300, %ax
+        call    dos_unchecked
+        call    dos_check
+        # The critical-error handler DOS had before TAVRIN, from its PSP, for
+        # the interpreter and CHKDSK.
         push    %ds
-        mov     psp_segment, %es
+        push    %dx
+        mov     %cs:psp_segment, %es
         lds     %es:PSP_CRITICAL_ERROR_VECTOR, %dx
         mov     $0x2524, %ax
         int     $0x21
-        pop     %ds
-        push    %ds
-        pop     %es
-        mov     $exec_parameters, %bx
         pop     %dx
         pop     %ds
+        push    %cs
+        pop     %es
+        mov     $exec_parameters, %bx
         # Interpreters of the DOS 3 era may return with any SS:SP and DS.
         movl    %esp, %cs:saved_esp
         mov     $0x4B00, %ax
@@ -129,5 +139,9 @@ exec_fcbs:
         .balign 4
 saved_esp:
         .long   0
+# Before EXEC builds its tail here, the settings file's temporary name lies
+# here while the file is created (files.S): the two never meet.
+        .globl  temporary_path
+temporary_path:
 exec_tail_text:
         .fill   1 + DOS_TAIL_LIMIT, 1, 0

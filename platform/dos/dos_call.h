@@ -27,7 +27,8 @@ DOS_ROUTINE int console_column();
 DOS_ROUTINE void console_set_colour(std::uint8_t foreground, std::uint8_t background);
 
 // files.S: every failure goes to the error trap.
-DOS_ROUTINE std::uint16_t file_open_or_create(const char* path);
+DOS_ROUTINE std::uint16_t file_open_or_create(const char* path, const char* bytes,
+                                              std::uint16_t count);
 DOS_ROUTINE std::uint32_t file_length(std::uint16_t file);
 DOS_ROUTINE void file_seek_to(std::uint16_t file, std::uint32_t offset);
 DOS_ROUTINE void file_fill_to(std::uint16_t file, std::uint32_t offset);

@@ -10,26 +10,70 @@ ZEROS_SIZE = 16
         .code16
         .text
 
-# FileHandle file_open_or_create(const char* path): opened for reading and
-# writing first, since creating a file that exists would cut it short, and
-# this file is usually the running program itself; created only when DOS
-# finds no file of that name.
+# FileHandle file_open_or_create(const char* path, const char* bytes,
+# uint16_t count): opened for reading and writing, and not inherited by the
+# programs TAVRIN starts (bit 7, from DOS 3.0), since a flush of its writes
+# under a child's critical-error handler would ask at boot. A missing file
+# is first made whole under a temporary name, the path with $$$ for its
+# extension, and renamed once its bytes are on the disk: DOS would start a
+# settings file found with less as a program. A leftover temporary file of
+# a run cut short is cut and made anew.
         .globl  file_open_or_create
 file_open_or_create:
+        push    %bx
+        push    %si
+        push    %di
+        mov     %ax, %si
         push    %cx
-        mov     %ax, %dx
-        mov     $0x3D02, %ax
-        call    dos_unchecked
-        jnc     1f
-        cmp     $DOS_FILE_NOT_FOUND, %ax
-        stc
-        jne     1f
+        push    %dx
+        call    open_path
+        jnc     3f
+        mov     $temporary_path, %di
+        push    %si
+1:      lodsb
+        stosb
+        test    %al, %al
+        jnz     1b
+        pop     %si
+        sub     $4, %di
+        mov     $'$', %al
+        stosb
+        stosb
+        stosb
+        mov     $temporary_path, %dx
         mov     $0x3C, %ah
         xor     %cx, %cx
-        call    dos_unchecked
-1:      call    dos_check
+        call    dos
+        mov     %ax, %bx
+        pop     %dx
         pop     %cx
+        call    write_all
+        mov     $0x3E, %ah              # the close puts the bytes on the disk
+        call    dos
+        mov     $temporary_path, %dx
+        mov     %si, %di
+        mov     $0x56, %ah
+        call    dos
+        call    open_path
+        jnc     4f
+        jmp     dos_check
+3:      add     $4, %sp
+4:      pop     %di
+        pop     %si
+        pop     %bx
         retl
+
+# Opens the path at SI as file_open_or_create does: AX the handle, or the
+# carry set when DOS finds no file of that name.
+open_path:
+        mov     %si, %dx
+        mov     $0x3D82, %ax
+        call    dos_unchecked
+        jnc     dos_check
+        cmp     $DOS_FILE_NOT_FOUND, %ax
+        stc
+        jne     dos_check
+        ret
 
 # Moves the file pointer of file AX to ECX... : EDX the offset, CL from where.
 # Gives where DOS put it in EAX.
@@ -107,14 +151,17 @@ file_fill_to:
         retl
 
 # void file_write(FileHandle file, const char* bytes, uint16_t count): at
-# the pointer.
+# the pointer, and committed: a real DOS holds written bytes back and meets
+# a failing disk only when it flushes them. Closing a duplicate of the
+# handle commits on every DOS version.
         .globl  file_write
 file_write:
         push    %bx
         mov     %ax, %bx
         call    write_all
-        pop     %bx
-        retl
+        mov     $0x45, %ah
+        call    dos
+        jmp     close_and_return
 
 # uint16_t file_read_far(FileHandle file, uint16_t segment, uint16_t count):
 # reads at the pointer into segment:0 until count or the end of the file
@@ -147,6 +194,7 @@ file_read_far:
         .globl  file_close
 file_close:
         push    %bx
+close_and_return:
         mov     %ax, %bx
         mov     $0x3E, %ah
         call    dos

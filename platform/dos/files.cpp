@@ -3,7 +3,8 @@
 #include "platform/dos/dos_call.h"
 #include "platform/failure.h"
 
-FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   static char path[DOS_PATH_LIMIT];
   // Without a directory the file would be whatever the current one holds.
   const std::size_t length = directory.size() + 1 + name.size();
@@ -13,7 +14,9 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
   *at++ = separator;
   for (char c : name) *at++ = c;
   *at = '\0';
-  return file_open_or_create(path);
+
+  return file_open_or_create(path, initialBytes.data(),
+                             static_cast<std::uint16_t>(initialBytes.size()));
 }
 
 std::uint32_t FileLength(FileHandle file) {

@@ -9,6 +9,8 @@ TAIL = 0x81
 ENVIRONMENT_SEGMENT = 0x2C
 # DOS keeps an environment block within 32 KiB.
 ENVIRONMENT_LIMIT = 32768
+# The handles of a program's PSP, as DOS gives them.
+HANDLES = 20
 # A block's size in paragraphs, in the memory control block just before it.
 BLOCK_PARAGRAPHS = 3
 
@@ -103,8 +105,19 @@ dos_day_of_week:
         movzbl  %al, %eax
         retl
 
-# void dos_end_program(uint8_t status)
+# void dos_end_program(uint8_t status): every handle is closed first, while
+# TAVRIN's own critical-error handler is in force. DOS would close them after
+# putting the shell's handler back, and a disk that fails as DOS flushes
+# what was written, after the error trap too, would ask at boot. Whatever
+# the closes meet is let go.
         .globl  dos_end_program
 dos_end_program:
+        mov     $HANDLES - 1, %bx
+1:      push    %ax
+        mov     $0x3E, %ah
+        int     $0x21
+        pop     %ax
+        dec     %bx
+        jns     1b
         mov     $0x4C, %ah
         int     $0x21

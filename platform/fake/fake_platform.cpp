@@ -109,14 +109,15 @@ int SystemDayOfWeek() {
   return machine.dayOfWeek;
 }
 
-FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   MayFail("OpenOrCreateFile");
   std::string path = std::string(directory) + separator + std::string(name);
   machine.opened.push_back(path);
   if (auto error = machine.openErrors.find(path); error != machine.openErrors.end()) {
     PlatformFailed(error->second);
   }
-  machine.files.try_emplace(path);
+  if (machine.files.try_emplace(path, initialBytes).second) machine.created.push_back(path);
   handles.push_back(path);
   return static_cast<FileHandle>(handles.size() - 1);
 }

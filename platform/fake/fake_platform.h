@@ -55,6 +55,7 @@ struct FakeMachine {
   std::vector<std::size_t> buffersReserved;  // the size of each
   int buffersHeld = 0;
   std::vector<std::string> opened;
+  std::vector<std::string> created;  // each holding what the open was given
   int closes = 0;
   int dateQueries = 0;
   bool paused = false;

@@ -6,29 +6,54 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/failure.h"
 
 namespace {
 
+// Beside the settings file while it is being created.
+constexpr std::string_view TEMPORARY_SUFFIX = ".new";
+
 // Never 0: the error trap's code must tell that something failed.
 [[noreturn]] void FailWith(int errorNumber) {
   PlatformFailed(errorNumber != 0 ? errorNumber : EIO);
 }
 
+// directory + separator + name into path, or the error trap.
+void JoinPath(char (&path)[PATH_MAX], std::string_view directory, char separator,
+              std::string_view name, std::string_view suffix = {}) {
+  const std::size_t length = directory.size() + 1 + name.size() + suffix.size();
+  if (length >= sizeof path) FailWith(ENAMETOOLONG);
+  char* at = path;
+  for (std::string_view part : {directory, std::string_view(&separator, 1), name, suffix}) {
+    if (part.empty()) continue;
+    std::memcpy(at, part.data(), part.size());
+    at += part.size();
+  }
+  *at = '\0';
+}
+
 }  // namespace
 
-FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   static char path[PATH_MAX];
-  if (directory.size() + 1 + name.size() >= sizeof path) FailWith(ENAMETOOLONG);
-  std::memcpy(path, directory.data(), directory.size());
-  path[directory.size()] = separator;
-  std::memcpy(path + directory.size() + 1, name.data(), name.size());
-  path[directory.size() + 1 + name.size()] = '\0';
-
-  // O_CREAT without O_TRUNC opens an existing file as it is.
-  int file = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  JoinPath(path, directory, separator, name);
+  int file = open(path, O_RDWR | O_CLOEXEC);
+  if (file < 0 && errno == ENOENT) {
+    // Written whole under a temporary name, then renamed: a run cut short
+    // leaves no settings file with less. A leftover temporary file is reused.
+    static char temporary[PATH_MAX];
+    JoinPath(temporary, directory, separator, name, TEMPORARY_SUFFIX);
+    const int created = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (created < 0) FailWith(errno);
+    WriteFileAt(created, 0, initialBytes);
+    CloseFile(created);
+    if (rename(temporary, path) != 0) FailWith(errno);
+    file = open(path, O_RDWR | O_CLOEXEC);
+  }
   if (file < 0) FailWith(errno);
   return file;
 }

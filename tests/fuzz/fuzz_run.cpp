@@ -125,8 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (help) Require(tail == "/" || tail == "?");
   // No setting is written: an empty file gets only the program that says what it is.
   const bool noSettingWritten =
-      machine.writes.empty() || (old.empty() && machine.writes.size() == 1 &&
-                                 machine.writes[0] == FakeWrite{0, SETTINGS_FILE_PROGRAM});
+      machine.writes.empty() ||
+      (old.empty() && machine.writes.size() == 1 &&
+       machine.writes[0] == FakeWrite{0, std::string(SETTINGS_FILE_PROGRAM)});
   if (tail == "/" || tail == "?") Require(!report && !refusal && noSettingWritten);
   if (status == 1) Require(refusal && noSettingWritten && machine.launches.empty());
   if (report || refusal) Require(machine.launches.empty() && machine.dateQueries <= 1);

@@ -86,6 +86,14 @@ class Paths(unittest.TestCase):
         self.assertEqual(m.checks(), 0)
         self.assertGreaterEqual(elapsed, PAUSE)
 
+    def test_settings_file_is_made_whole_and_a_leftover_of_a_run_cut_short_reused(self):
+        m = Machine(self)
+        with open(m.settings_path + ".new", "wb") as leftover:
+            leftover.write(b"left by a run cut short" * 10)
+        self.assertEqual(m.run("?")[0], 0)
+        self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
+        self.assertEqual(sorted(os.listdir(m.dir)), ["TAVRIN.EXE", "stubs", "tavrin"])
+
     def test_due_day_runs_chkdsk_once_and_its_output_in_order(self):
         m = Machine(self)
         m.write_settings(settings(3, 1))

@@ -31,6 +31,7 @@ struct Outcome {
   std::size_t launches;
   bool paused;
   std::vector<std::string> operationLog;
+  bool created;
 };
 
 Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
@@ -44,8 +45,8 @@ Outcome RunPath(const PathSetup& setup, int failAt, bool failPersists) {
   Fake().failCode = FAULT_CODE;
   int status = RunOnFake();
   FakeMachine& m = Fake();
-  return {status,   m.transcript,  m.writes, m.files[SETTINGS_PATH], m.launches.size(),
-          m.paused, m.operationLog};
+  return {status,   m.transcript,   m.writes,          m.files[SETTINGS_PATH], m.launches.size(),
+          m.paused, m.operationLog, !m.created.empty()};
 }
 
 std::string Apply(std::string bytes, const std::vector<FakeWrite>& writes) {
@@ -93,7 +94,8 @@ TEST_P(FaultCountdown, EveryFailureEndsInTheTrapAndKeepsEarlierWrites) {
       EXPECT_LE(failed.launches, clean.launches);
       ASSERT_LE(failed.writes.size(), clean.writes.size());
       EXPECT_TRUE(std::equal(failed.writes.begin(), failed.writes.end(), clean.writes.begin()));
-      EXPECT_EQ(failed.settings, Apply(old, failed.writes));
+      // A missing file is created whole at its open, or not at all.
+      EXPECT_EQ(failed.settings, Apply(failed.created ? CREATED_FILE_START : old, failed.writes));
       if (clean.launches == 1 && failed.launches == 0 && setup.lastCheckDay > 0) {
         EXPECT_EQ(failed.settings.at(203), old.at(203)) << "a failed launch recorded the day";
       }

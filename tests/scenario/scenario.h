@@ -12,7 +12,7 @@
 inline const std::string SETTINGS_PATH = "C:\\UTIL\\TAVRIN.EXE";
 
 // What a settings file that TAVRIN created begins with.
-inline const std::string CREATED_FILE_START = SETTINGS_FILE_PROGRAM;
+inline const std::string CREATED_FILE_START{SETTINGS_FILE_PROGRAM};
 
 // A program file of the usual header size with the two digits at 200 and 204;
 // a digit of 0 leaves the position as zero padding.

@@ -40,7 +40,7 @@ TEST_F(Scenario, PosixPathsUseTheirOwnSeparator) {
 // The contents as the run reads them at start-up from a file of these bytes.
 FileContents ContentsOf(const std::string& bytes) {
   Fake().files["C:\\FILE"] = bytes;
-  return ReadFileContents(OpenOrCreateFile("C:", '\\', "FILE"));
+  return ReadFileContents(OpenOrCreateFile("C:", '\\', "FILE", "never used"));
 }
 
 TEST_F(Scenario, SettingsDigitReadsOneAsciiDigitAndZeroForAnythingElse) {
