@@ -15,6 +15,7 @@ from tavrin_files import DATES
 BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
 TAVRIN_EXE = os.path.join(BUILD_DOS, "TAVRIN.EXE")
 SCREEN_EXE = os.path.join(BUILD_DOS, "SCREEN.EXE")
+CHKDSK_STUB_EXE = os.path.join(BUILD_DOS, "CHKSTUB.EXE")
 LIBFAKETIME = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
                glob.glob("/usr/lib/faketime/libfaketime.so.1"))[0]
 TIMEOUT = int(os.environ.get("DOSBOX_TIMEOUT", "60"))
@@ -40,10 +41,10 @@ exit
 CHKDSK_STUB = "@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
 
 
-class DosMachine:
-    """A folder that is drive C:, with TAVRIN.EXE at its root (or where
-    tavrin_at says, or nowhere for None), the screen-dump helper where it was
-    built, and a CHKDSK stub."""
+class DosFolder:
+    """A folder that is drive C: of a DOS machine, with TAVRIN.EXE at its
+    root (or where tavrin_at says, or nowhere for None) and the screen-dump
+    helper where it was built."""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         """A test removes the folder when it ends; anyone else calls remove()."""
@@ -54,8 +55,6 @@ class DosMachine:
             self.put(TAVRIN_EXE, tavrin_at)
         if os.path.exists(SCREEN_EXE):
             self.put(SCREEN_EXE, "SCREEN.EXE")
-        with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
-            stub.write(CHKDSK_STUB)
         self.elapsed = 0.0
 
     def remove(self):
@@ -75,6 +74,7 @@ class DosMachine:
             return f.read()
 
     def write(self, dos_name, data):
+        os.makedirs(os.path.dirname(self.path(dos_name)), exist_ok=True)
         with open(self.path(dos_name), "wb") as f:
             f.write(data)
 
@@ -83,6 +83,24 @@ class DosMachine:
 
     def checks(self):
         return self.read("CHKDSK.LOG").count(b"ran") if self.exists("CHKDSK.LOG") else 0
+
+    def screen(self):
+        """The dumped screen as rows of (text, attributes)."""
+        data = self.read("SCREEN.BIN")
+        columns, rows = data[0], data[1]
+        cells = data[2:]
+        return [(bytes(cells[(r * columns + c) * 2] for c in range(columns)),
+                 bytes(cells[(r * columns + c) * 2 + 1] for c in range(columns)))
+                for r in range(rows)]
+
+
+class DosMachine(DosFolder):
+    """Drive C: of a DOSBox machine, with a CHKDSK stub batch file."""
+
+    def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
+        super().__init__(test, tavrin_at)
+        with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
+            stub.write(CHKDSK_STUB)
 
     def run(self, commands, day=1, machine="svga_s3"):
         config = self.path("RUN.CONF")
@@ -102,11 +120,3 @@ class DosMachine:
             raise AssertionError(f"DOSBox did not finish within {TIMEOUT} s: {commands}")
         self.elapsed = time.monotonic() - start
 
-    def screen(self):
-        """The dumped screen as rows of (text, attributes)."""
-        data = self.read("SCREEN.BIN")
-        columns, rows = data[0], data[1]
-        cells = data[2:]
-        return [(bytes(cells[(r * columns + c) * 2] for c in range(columns)),
-                 bytes(cells[(r * columns + c) * 2 + 1] for c in range(columns)))
-                for r in range(rows)]

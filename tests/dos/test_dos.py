@@ -5,32 +5,16 @@ import subprocess
 import unittest
 import zipfile
 
+import dos_cases
+from dos_cases import (BANNER, ERRORLEVELS, FRESH, HEADER_SIZE, NEEDS, TRAP, files_of,
+                       run_tavrin)
 from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
-from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
+from tavrin_files import created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
 FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
 FREEMEM_EXE = os.path.join(BUILD_DOS, "FREEMEM.EXE")
-HOLE_EXE = os.path.join(BUILD_DOS, "HOLE.EXE")
 VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
-
-with open(TAVRIN_EXE, "rb") as f:
-    FRESH = f.read()
-HEADER_SIZE = int.from_bytes(FRESH[8:10], "little") * 16
-
-TRAP = b"There has been an error.  Please notify author of these numbers: "
-
-BANNER = b"CHKDSK is monitored by TAVRIN.\r\n"
-ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>C:\\STATUS.TXT",
-               "GOTO done", ":two", "ECHO 2>>C:\\STATUS.TXT", "GOTO done", ":one",
-               "ECHO 1>>C:\\STATUS.TXT", ":done"]
-NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
-
-
-def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
-    """One run with its output in OUT.TXT and its exit status in STATUS.TXT."""
-    machine.run([f"{program} {tail} > OUT.TXT", *ERRORLEVELS], day=day, **kwargs)
-    return machine.read("STATUS.TXT").strip().decode(), machine.read("OUT.TXT")
 
 
 class Header(unittest.TestCase):
@@ -64,49 +48,9 @@ class Header(unittest.TestCase):
                          + BANNER)
         self.assertEqual(m.checks(), 1)
 
-    def test_renamed_copy_keeps_its_settings_in_tavrin_exe_beside_it(self):
-        m = DosMachine(self, tavrin_at="DOS\\CD.EXE")
-        m.run(["C:\\DOS\\CD > OUT.TXT"], day=2)
-        self.assertEqual(m.read("DOS\\CD.EXE"), FRESH)
-        self.assertEqual(m.read("DOS\\TAVRIN.EXE"), created_with(p200="3", p204="2"))
 
-    def test_program_found_on_path_in_a_subdirectory(self):
-        m = DosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
-        m.write("UTIL\\TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
-        m.run(["SET PATH=C:\\UTIL;C:\\;Z:\\", "MD WORK", "CD WORK", "TAVRIN > C:\\OUT.TXT"], day=4)
-        self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
-        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
-        self.assertFalse(m.exists("WORK\\TAVRIN.EXE"))
-
-
-class Paths(unittest.TestCase):
-    CASES = [
-        # tail, interval, last day, today, status, checks, output, last day after
-        ("", "3", "1", 1, "0", 0,
-         b"Already CHKDSKed for today. 3 more days for CHKDSK (Thursday).\r\n" + BANNER, "1"),
-        ("O", "3", "1", 3, "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Thursday).\r\n" + BANNER, "3"),
-        ("", "3", "6", 2, "0", 1, b"CHKDSK stub ran\r\n", "2"),
-        ("", "3", "6", 7, "0", 0, b"2 more days for CHKDSK (Tuesday).\r\n" + BANNER, "6"),
-        ("5", "3", "6", 5, "0", 0,
-         b"The interval for CHKDSK has been set for 5 days.\r\nThank you for using TAVRIN.\r\n", "5"),
-        ("8", "3", "6", 5, "1", 0,
-         b"The command line parameter you used is illegal.\r\n"
-         b"The maximum frequency is 7 days and you entered a higher number.\r\n"
-         b"Your request has been ignored.\r\nThank you for using TAVRIN.\r\n", "6"),
-    ]
-
-    def test_each_path(self):
-        for tail, interval, last, today, status, checks, out, last_after in self.CASES:
-            with self.subTest(tail=tail, interval=interval, last=last, today=today):
-                m = DosMachine(self)
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
-                self.assertEqual(run_tavrin(m, tail, day=today), (status, out))
-                self.assertEqual(m.checks(), checks)
-                stored_interval = tail if tail.isdigit() else interval
-                expected = with_settings(FRESH, p200=stored_interval, p204=last_after)
-                if status == "1":
-                    expected = with_settings(FRESH, p200=interval, p204=last)
-                self.assertEqual(m.read("TAVRIN.EXE"), expected)
+class Paths(dos_cases.Paths, unittest.TestCase):
+    Machine = DosMachine
 
     def test_a_tab_separates_like_a_blank(self):
         m = DosMachine(self)
@@ -129,25 +73,8 @@ class Paths(unittest.TestCase):
         self.assertEqual(paused.read("TAVRIN.EXE"), FRESH)
 
 
-class Screen(unittest.TestCase):
-    def attributes_of(self, rows, text):
-        for chars, attributes in rows:
-            at = chars.find(text)
-            if at >= 0:
-                return set(attributes[at:at + len(text)])
-        self.fail(f"{text!r} is not on the screen")
-
-    def test_help_colours(self):
-        m = DosMachine(self)
-        m.run(["CLS", "TAVRIN ?", "SCREEN"])
-        rows = m.screen()
-        self.assertEqual(self.attributes_of(rows, b"The syntax for TAVRIN is:"), {0x0C})
-        self.assertEqual(self.attributes_of(rows, b"TAVRIN [n] [O]"), {0x0C})
-        self.assertEqual(self.attributes_of(rows, b"should you reboot."), {0x0C})
-        self.assertEqual(self.attributes_of(rows, b"When you start using TAVRIN"), {0x02})
-        self.assertEqual(self.attributes_of(rows, b"the maker of MS-DOS."), {0x02})
-        usage = [chars for chars, _ in rows if b"TAVRIN [n] [O]" in chars][0]
-        self.assertEqual(usage.index(b"TAVRIN [n] [O]"), 19)
+class Screen(dos_cases.Screen, unittest.TestCase):
+    Machine = DosMachine
 
     def test_weekday_colours(self):
         for day, attribute in [(1, 0x01), (4, 0x04), (7, 0x07)]:
@@ -210,22 +137,6 @@ class ErrorTrap(unittest.TestCase):
                 self.assertEqual(m.checks(), 0)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
-def files_of(machine):
-    """Every file below the machine's folder but the run's own, with its bytes."""
-    found = {}
-    for folder, _, names in os.walk(machine.folder):
-        for name in names:
-            path = os.path.join(folder, name)
-            if name not in ("RUN.CONF", "OUT.TXT", "STATUS.TXT", "FAKEDOS.TXT"):
-                with open(path, "rb") as f:
-                    found[os.path.relpath(path, machine.folder)] = f.read()
-    return found
-
-
 class OldSystems(unittest.TestCase):
     """A DOS before 3.0, or one that gives no usable program path."""
 
@@ -279,20 +190,9 @@ class CriticalErrors(unittest.TestCase):
         self.assertEqual((during, after), (before, before))
 
 
-class Memory(unittest.TestCase):
-    def test_loaded_into_a_hole_below_a_resident_block(self):
-        # The contents fit into what is left of the hole only from 15 KiB on.
-        for kib in range(11, 18):
-            with self.subTest(kib=kib):
-                m = DosMachine(self)
-                m.put(HOLE_EXE, "HOLE.EXE")
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
-                m.run([f"HOLE {kib}", "TAVRIN ? > HELP.TXT", "TAVRIN > OUT.TXT", *ERRORLEVELS],
-                      day=4)
-                self.assertEqual(m.read("STATUS.TXT").strip(), b"0")
-                self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), 18)
-                self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+class Memory(dos_cases.Memory, unittest.TestCase):
+    Machine = DosMachine
+    HOLES_KIB = range(11, 18)
 
     def test_memory_held_while_chkdsk_runs(self):
         # The free-memory helper stands in for CHKDSK: started from the batch
@@ -326,16 +226,8 @@ class Disks(unittest.TestCase):
         self.assertTrue(m.read("OUT3.TXT").startswith(b"Already CHKDSKed for today."))
 
 
-class StrayFile(unittest.TestCase):
-    def test_a_settings_file_started_by_mistake_returns_to_the_batch_file(self):
-        # A renamed copy in C:\DOS creates C:\DOS\TAVRIN.EXE; a later TAVRIN
-        # line finds that file first on the PATH, and DOS starts it.
-        m = DosMachine(self, tavrin_at="DOS\\CD.EXE")
-        m.run(["C:\\DOS\\CD > NUL", "SET PATH=C:\\DOS;Z:\\", "TAVRIN > OUT.TXT", *ERRORLEVELS,
-               "ECHO went on>C:\\ON.TXT"], day=2)
-        self.assertEqual(m.read("OUT.TXT"), b"This file holds TAVRIN's settings.\r\n")
-        self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
-        self.assertTrue(m.exists("ON.TXT"))
+class Places(dos_cases.Places, unittest.TestCase):
+    Machine = DosMachine
 
 
 class Console(unittest.TestCase):

@@ -1,0 +1,33 @@
+// CHKSTUB.EXE, a test helper that stands in for CHKDSK on a real DOS, whose
+// shell loses what a batch file appends while the output is redirected. It
+// says that it ran and appends "ran by " and the name of the program that
+// started it (from that program's memory block, which DOS 4 and later name)
+// as a line to C:\CHKDSK.LOG.
+#include "tests/dos/helper.h"
+
+namespace {
+
+constexpr std::uint16_t PSP_PARENT = 0x16;
+constexpr std::uint16_t BLOCK_NAME = 8;
+constexpr std::uint16_t BLOCK_NAME_LENGTH = 8;
+constexpr std::uint16_t STANDARD_OUTPUT = 1;
+
+}  // namespace
+
+extern "C" [[noreturn]] void DosMain() {
+  const char said[] = "CHKDSK stub ran\r\n";
+  Call(0x4000, STANDARD_OUTPUT, sizeof said - 1,
+       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(said)));
+  char line[7 + BLOCK_NAME_LENGTH + 2] = "ran by ";
+  std::uint16_t length = 7;
+  const std::uint16_t parentBlock = PeekWord(psp_segment, PSP_PARENT) - 1;
+  for (std::uint16_t at = 0; at < BLOCK_NAME_LENGTH; ++at) {
+    const std::uint8_t c = PeekByte(parentBlock, BLOCK_NAME + at);
+    if (c < ' ' || c > '~') break;
+    line[length++] = static_cast<char>(c);
+  }
+  line[length++] = '\r';
+  line[length++] = '\n';
+  AppendToFile("C:\\CHKDSK.LOG", line, length);
+  Exit(0);
+}

@@ -1,0 +1,185 @@
+"""Cases that mean the same on every DOS: each test class here runs on DOSBox
+(test_dos.py) and on FreeDOS under QEMU (test_freedos.py), which name the
+machine in Machine. The machines of a test boot side by side."""
+
+import os
+from concurrent.futures import ThreadPoolExecutor
+
+from dosbox import BUILD_DOS, TAVRIN_EXE
+from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
+
+HOLE_EXE = os.path.join(BUILD_DOS, "HOLE.EXE")
+
+with open(TAVRIN_EXE, "rb") as f:
+    FRESH = f.read()
+HEADER_SIZE = int.from_bytes(FRESH[8:10], "little") * 16
+
+TRAP = b"There has been an error.  Please notify author of these numbers: "
+BANNER = b"CHKDSK is monitored by TAVRIN.\r\n"
+NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
+FIRST_RUN = (b"TAVRIN has been set for its default 3 day frequency.\r\n"
+             b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\r\n"
+             b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\r\n")
+# One GOTO for each ERRORLEVEL: a shell may send the echo of a nested IF
+# with a redirection elsewhere.
+ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>C:\\STATUS.TXT",
+               "GOTO done", ":two", "ECHO 2>>C:\\STATUS.TXT", "GOTO done", ":one",
+               "ECHO 1>>C:\\STATUS.TXT", ":done"]
+
+
+def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
+    """One run with its output in OUT.TXT and its exit status in STATUS.TXT."""
+    machine.run([f"{program} {tail} > OUT.TXT", *ERRORLEVELS], day=day, **kwargs)
+    return status_of(machine), machine.read("OUT.TXT")
+
+
+def status_of(machine):
+    return machine.read("STATUS.TXT").strip().decode()
+
+
+def side_by_side(work, cases):
+    """work(case) for each case, the machines booting side by side; the
+    results in the order of the cases."""
+    with ThreadPoolExecutor(max_workers=len(cases)) as pool:
+        return list(pool.map(work, cases))
+
+
+def files_of(machine):
+    """Every file below the machine's folder but the run's own, with its bytes."""
+    found = {}
+    for folder, _, names in os.walk(machine.folder):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name not in ("RUN.CONF", "OUT.TXT", "STATUS.TXT", "FAKEDOS.TXT", "CHKDSK.LOG"):
+                with open(path, "rb") as f:
+                    found[os.path.relpath(path, machine.folder)] = f.read()
+    return found
+
+
+class Paths:
+    CASES = [
+        # tail, interval, last day, today, status, checks, output, last day after
+        ("", "3", "1", 1, "0", 0,
+         b"Already CHKDSKed for today. 3 more days for CHKDSK (Thursday).\r\n" + BANNER, "1"),
+        ("O", "3", "1", 3, "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Thursday).\r\n" + BANNER, "3"),
+        ("", "3", "6", 2, "0", 1, b"CHKDSK stub ran\r\n", "2"),
+        ("", "3", "6", 7, "0", 0, b"2 more days for CHKDSK (Tuesday).\r\n" + BANNER, "6"),
+        ("5", "3", "6", 5, "0", 0,
+         b"The interval for CHKDSK has been set for 5 days.\r\nThank you for using TAVRIN.\r\n", "5"),
+        ("8", "3", "6", 5, "1", 0,
+         b"The command line parameter you used is illegal.\r\n"
+         b"The maximum frequency is 7 days and you entered a higher number.\r\n"
+         b"Your request has been ignored.\r\nThank you for using TAVRIN.\r\n", "6"),
+        ("X", "3", "6", 5, "1", 0,
+         b"The command line parameter you used is illegal.\r\n"
+         b"You entered an illegal character.  Only numbers from 1 to 7 are\r\n"
+         b"useful to TAVRIN.\r\nThank you for using TAVRIN.\r\n", "6"),
+    ]
+
+    def test_each_path(self):
+        def run(case):
+            tail, interval, last, today, *_ = case
+            m = self.Machine(self)
+            m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
+            return m, run_tavrin(m, tail, day=today)
+
+        for case, (m, result) in zip(self.CASES, side_by_side(run, self.CASES)):
+            tail, interval, last, today, status, checks, out, last_after = case
+            with self.subTest(tail=tail, interval=interval, last=last, today=today):
+                self.assertEqual(result, (status, out))
+                self.assertEqual(m.checks(), checks)
+                expected = with_settings(FRESH, p200=tail if tail.isdigit() else interval,
+                                         p204=last_after)
+                if status == "1":
+                    expected = with_settings(FRESH, p200=interval, p204=last)
+                self.assertEqual(m.read("TAVRIN.EXE"), expected)
+
+    def test_first_run_and_help(self):
+        m = self.Machine(self)
+        m.run(["TAVRIN > OUT1.TXT", "TAVRIN ? > OUT2.TXT", *ERRORLEVELS], day=4)
+        self.assertEqual(m.read("OUT1.TXT"), FIRST_RUN)
+        help_text = m.read("OUT2.TXT")
+        self.assertTrue(help_text.startswith(b"The syntax for TAVRIN is:\r\n"), help_text)
+        self.assertEqual(help_text.count(b"\r\n"), 18)
+        self.assertNotIn(b"\n", help_text.replace(b"\r\n", b""))
+        self.assertEqual(status_of(m), "0")
+        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertEqual(m.checks(), 0)
+
+
+class Screen:
+    def attributes_of(self, rows, text):
+        for chars, attributes in rows:
+            at = chars.find(text)
+            if at >= 0:
+                return set(attributes[at:at + len(text)])
+        self.fail(f"{text!r} is not on the screen")
+
+    def test_help_and_weekday_colours(self):
+        # The video BIOS's own attribute bytes: light red 0Ch and green 02h
+        # for the help, the weekday's number for the countdown (Thursday 4).
+        m = self.Machine(self)
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="4"))
+        m.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
+        rows = m.screen()
+        self.assertEqual(self.attributes_of(rows, b"The syntax for TAVRIN is:"), {0x0C})
+        self.assertEqual(self.attributes_of(rows, b"When you start using TAVRIN"), {0x02})
+        self.assertEqual(self.attributes_of(rows, b"more days for CHKDSK"), {0x04})
+        usage = [chars for chars, _ in rows if b"TAVRIN [n] [O]" in chars][0]
+        self.assertEqual(usage.index(b"TAVRIN [n] [O]"), 19)
+
+
+class Places:
+    def test_program_found_on_path_in_a_subdirectory(self):
+        m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m.write("UTIL\\TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["SET PATH=C:\\UTIL;C:\\", "MD WORK", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\"],
+              day=4)
+        self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertFalse(m.exists("WORK\\TAVRIN.EXE"))
+
+    def test_renamed_copy_creates_its_settings_file_whole(self):
+        # A leftover of a run cut short while it made the file is made anew.
+        for leftover in [None, b"left by a run cut short" * 10]:
+            with self.subTest(leftover=leftover is not None):
+                m = self.Machine(self, tavrin_at="DOS\\CD.EXE")
+                if leftover:
+                    m.write("DOS\\TAVRIN.$$$", leftover)
+                m.run(["C:\\DOS\\CD > C:\\OUT.TXT"], day=2)
+                self.assertEqual(m.read("OUT.TXT"), FIRST_RUN)
+                self.assertEqual(m.read("DOS\\CD.EXE"), FRESH)
+                self.assertEqual(m.read("DOS\\TAVRIN.EXE"), created_with(p200="3", p204="2"))
+                self.assertEqual(sorted(os.listdir(m.path("DOS"))), ["CD.EXE", "TAVRIN.EXE"])
+
+    def test_a_settings_file_started_by_mistake_returns_to_the_batch_file(self):
+        # A renamed copy in C:\DOS creates C:\DOS\TAVRIN.EXE; a later TAVRIN
+        # line finds that file first on the PATH, and DOS starts it.
+        m = self.Machine(self, tavrin_at="DOS\\CD.EXE")
+        m.run(["C:\\DOS\\CD > NUL", "SET PATH=C:\\DOS;C:\\", "TAVRIN > OUT.TXT", *ERRORLEVELS,
+               "ECHO went on>C:\\ON.TXT"], day=2)
+        self.assertEqual(m.read("OUT.TXT"), b"This file holds TAVRIN's settings.\r\n")
+        self.assertEqual(status_of(m), "2")
+        self.assertTrue(m.exists("ON.TXT"))
+        self.assertTrue(m.read("DOS\\TAVRIN.EXE").startswith(SETTINGS_FILE_PROGRAM))
+
+
+class Memory:
+    # Below 15 KiB the contents do not fit into what is left of the hole.
+    HOLES_KIB = [11, 14, 17]
+
+    def test_loaded_into_a_hole_below_a_resident_block(self):
+        def run(kib):
+            m = self.Machine(self)
+            m.put(HOLE_EXE, "HOLE.EXE")
+            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            m.run([f"HOLE {kib}", "TAVRIN ? > HELP.TXT", "TAVRIN > OUT.TXT", *ERRORLEVELS],
+                  day=4)
+            return m
+
+        for kib, m in zip(self.HOLES_KIB, side_by_side(run, self.HOLES_KIB)):
+            with self.subTest(kib=kib):
+                self.assertEqual(status_of(m), "0")
+                self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), 18)
+                self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))

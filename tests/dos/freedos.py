@@ -1,0 +1,228 @@
+"""Runs DOS programs on FreeDOS, a real DOS kernel, booted under QEMU for the
+tests. A: is a copy of the boot floppy with the run's batch as AUTOEXEC.BAT;
+C: is a partitioned FAT16 hard disk that holds the machine's folder; B: is a
+floppy of the run's own, if any. The batch ends QEMU through its debug-exit
+port; a boot that does not get there in time fails and keeps a picture of
+its screen. A run is judged by the files it leaves, as under DOSBox."""
+
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+from dosbox import CHKDSK_STUB_EXE, DosFolder
+from tavrin_files import DATES
+
+FREEDOS_IMAGE = os.environ.get("TAVRIN_FREEDOS_IMAGE", "")
+QEMU = shutil.which("qemu-system-i386")
+TIMEOUT = int(os.environ.get("FREEDOS_TIMEOUT", "60"))
+# Where the pictures of boots that did not end are kept.
+PICTURES = os.environ.get("TAVRIN_FREEDOS_PICTURES", tempfile.gettempdir())
+
+# The batch calls this last: mov dx,0F4h / mov al,0 / out dx,al, QEMU's
+# debug-exit port; int 20h should the port be missing.
+QEMU_EXIT_COM = bytes([0xBA, 0xF4, 0x00, 0xB0, 0x00, 0xEE, 0xCD, 0x20])
+# QEMU's status once the batch has written to the port.
+QEMU_EXITED_BY_BATCH = 1
+
+# A hard disk whose geometry is what the BIOS reports for 32 MB: 65
+# cylinders, 16 heads, 63 sectors a track; one FAT16 partition from the
+# second track on, as DOS's FDISK makes it.
+CYLINDERS, HEADS, SECTORS = 65, 16, 63
+DISK_SECTORS = CYLINDERS * HEADS * SECTORS
+PARTITION_START = SECTORS
+FAT16_PARTITION = 0x06
+MTOOLS_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+
+_hard_disk_template = None
+
+
+def available():
+    """Why the FreeDOS tests cannot run here, or None when they can."""
+    if not FREEDOS_IMAGE:
+        return "no FreeDOS boot floppy given (TAVRIN_FREEDOS_IMAGE)"
+    if not os.path.isfile(FREEDOS_IMAGE):
+        return f"the FreeDOS boot floppy {FREEDOS_IMAGE} is missing"
+    if QEMU is None:
+        return "qemu-system-i386 is missing (Debian package qemu-system-x86)"
+    return None
+
+
+def chs(lba):
+    """The cylinder, head and sector bytes of a partition entry."""
+    cylinder, rest = divmod(lba, HEADS * SECTORS)
+    head, sector = divmod(rest, SECTORS)
+    return bytes([head, (sector + 1) | (cylinder >> 8) << 6, cylinder & 0xFF])
+
+
+def hard_disk_template():
+    """An empty partitioned FAT16 disk, made once per process."""
+    global _hard_disk_template
+    if _hard_disk_template is None:
+        folder = tempfile.mkdtemp(prefix="tavrin-freedos-disk-")
+        path = os.path.join(folder, "HD.IMG")
+        last = DISK_SECTORS - 1
+        entry = (b"\x80" + chs(PARTITION_START) + bytes([FAT16_PARTITION]) + chs(last) +
+                 PARTITION_START.to_bytes(4, "little") +
+                 (DISK_SECTORS - PARTITION_START).to_bytes(4, "little"))
+        mbr = bytearray(512)
+        mbr[0x1BE:0x1BE + 16] = entry
+        mbr[510:512] = b"\x55\xAA"
+        with open(path, "wb") as disk:
+            disk.write(mbr)
+            disk.truncate(DISK_SECTORS * 512)
+        subprocess.run(["mkfs.fat", "-F", "16", "-h", str(PARTITION_START),
+                        "-g", f"{HEADS}/{SECTORS}", f"--offset={PARTITION_START}", "-n", "TAVRIN",
+                        path, str((DISK_SECTORS - PARTITION_START) // 2)],
+                       check=True, capture_output=True)
+        _hard_disk_template = path
+    return _hard_disk_template
+
+
+def mtools(*arguments):
+    subprocess.run(list(arguments), check=True, env=MTOOLS_ENV, capture_output=True)
+
+
+def text_screen(data):
+    """The characters of a 80 x 25 text screen dumped from video memory."""
+    rows = []
+    for row in range(25):
+        cells = data[row * 160:(row + 1) * 160:2]
+        rows.append(cells.decode("cp437").rstrip())
+    return "\n".join(rows).rstrip()
+
+
+class FreeDosMachine(DosFolder):
+    """A folder that is drive C: of a FreeDOS machine, as DosMachine is of a
+    DOSBox one, with the CHKDSK stand-in as C:\\CHKDSK.EXE."""
+
+    def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
+        super().__init__(test, tavrin_at)
+        self.put(CHKDSK_STUB_EXE, "CHKDSK.EXE")
+        self.work = tempfile.mkdtemp(prefix="tavrin-freedos-")
+        if test is not None:
+            test.addCleanup(shutil.rmtree, self.work, True)
+        self.floppy_b = None
+
+    def make_floppy_b(self, files, write_protected=False, fill=False):
+        """B: a 1.44 MB floppy holding files {name: bytes}, and with fill a
+        file FILL.BIN that takes all the room left; None leaves the drive empty."""
+        if files is None:
+            self.floppy_b = ("", False)
+            return
+        image = os.path.join(self.work, "B.IMG")
+        subprocess.run(["mkfs.fat", "-C", image, "1440"], check=True, capture_output=True)
+        for name, data in files.items():
+            source = os.path.join(self.work, "put.bin")
+            with open(source, "wb") as f:
+                f.write(data)
+            mtools("mcopy", "-o", "-i", image, source, "::" + name)
+        if fill:
+            listing = subprocess.run(["mdir", "-i", image, "::"], env=MTOOLS_ENV,
+                                     capture_output=True, text=True, check=True).stdout
+            free = int(listing.split("bytes free")[0].splitlines()[-1].replace(" ", ""))
+            with open(source, "wb") as f:
+                f.write(bytes(free))
+            mtools("mcopy", "-o", "-i", image, source, "::FILL.BIN")
+        self.floppy_b = (image, write_protected)
+
+    def read_floppy_b(self, name):
+        target = os.path.join(self.work, "got.bin")
+        mtools("mcopy", "-o", "-i", self.floppy_b[0], "::" + name, target)
+        with open(target, "rb") as f:
+            return f.read()
+
+    def floppy_b_names(self):
+        listing = subprocess.run(["mdir", "-b", "-i", self.floppy_b[0], "::"], env=MTOOLS_ENV,
+                                 capture_output=True, text=True, check=True).stdout
+        return sorted(line.split("/")[-1] for line in listing.split())
+
+    def run(self, commands, day=1, version=None, qemu_options=()):
+        floppy_a = os.path.join(self.work, "A.IMG")
+        shutil.copy(FREEDOS_IMAGE, floppy_a)
+        os.chmod(floppy_a, 0o644)
+        batch = ["@ECHO OFF", "C:", *commands, "A:\\QEXIT.COM"]
+        self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
+        self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
+        if version is not None:
+            config = self._read_from(floppy_a, "CONFIG.SYS")
+            self._put_on(floppy_a, "CONFIG.SYS", f"VERSION={version}\r\n".encode() + config)
+
+        disk = os.path.join(self.work, "HD.IMG")
+        shutil.copy(hard_disk_template(), disk)
+        partition = f"{disk}@@{PARTITION_START * 512}"
+        names = os.listdir(self.folder)
+        if names:
+            mtools("mcopy", "-s", "-o", "-i", partition,
+                   *[os.path.join(self.folder, n) for n in names], "::/")
+
+        monitor = os.path.join(self.work, "monitor.sock")
+        options = ["-display", "none", "-m", "4", "-nic", "none", "-parallel", "none",
+                   "-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
+                   "-drive", f"file={disk},if=ide,format=raw", "-boot", "a",
+                   "-rtc", "base=" + DATES[day].replace(" ", "T"),
+                   "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+                   "-monitor", f"unix:{monitor},server,nowait", *qemu_options]
+        if self.floppy_b is not None:
+            image, write_protected = self.floppy_b
+            drive = "if=floppy,index=1"
+            if image:
+                drive += f",file={image},format=raw" + (",readonly=on" if write_protected else "")
+            options += ["-drive", drive]
+
+        start = time.monotonic()
+        process = subprocess.Popen([QEMU, *options], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        try:
+            _, errors = process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            screen = self._keep_screen(monitor)
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise AssertionError(f"FreeDOS did not reach the end of its batch within {TIMEOUT} s: "
+                                 f"{commands}\n{screen}")
+        self.elapsed = time.monotonic() - start
+        if process.returncode != QEMU_EXITED_BY_BATCH:
+            raise AssertionError(f"QEMU ended with {process.returncode}: {errors.decode()}")
+
+        # The disk's files are the folder's now.
+        for name in os.listdir(self.folder):
+            path = os.path.join(self.folder, name)
+            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+        mtools("mcopy", "-s", "-n", "-i", partition, "::/*", self.folder)
+
+    def _put_on(self, image, name, data):
+        source = os.path.join(self.work, "put.bin")
+        with open(source, "wb") as f:
+            f.write(data)
+        mtools("mcopy", "-o", "-i", image, source, "::" + name)
+
+    def _read_from(self, image, name):
+        target = os.path.join(self.work, "got.bin")
+        mtools("mcopy", "-o", "-i", image, "::" + name, target)
+        with open(target, "rb") as f:
+            return f.read()
+
+    def _keep_screen(self, monitor):
+        """A picture of the screen kept for the log, and its text."""
+        picture = tempfile.NamedTemporaryFile(prefix="tavrin-freedos-screen-", suffix=".ppm",
+                                              dir=PICTURES, delete=False).name
+        memory = os.path.join(self.work, "screen.bin")
+        try:
+            with socket.socket(socket.AF_UNIX) as s:
+                s.settimeout(5)
+                s.connect(monitor)
+                answer = b""
+                for command in ["", f"screendump {picture}", f'pmemsave 0xb8000 4000 "{memory}"']:
+                    s.sendall(command.encode() + b"\n" if command else b"")
+                    while not answer.endswith(b"(qemu) "):
+                        answer += s.recv(4096)
+                    answer = b""
+            with open(memory, "rb") as f:
+                text = text_screen(f.read())
+        except OSError as error:
+            return f"(no picture of the screen: {error})"
+        return f"The screen, kept as {picture}:\n{text}"

@@ -1,0 +1,142 @@
+"""End-to-end tests of the real TAVRIN.EXE on FreeDOS, a real DOS kernel,
+booted under QEMU: a DOS that holds written bytes back, reports a failing
+disk through INT 24h and runs batch files in its own shell. TAVRIN.EXE lies
+on a partitioned FAT16 hard disk C:, or on a floppy B:."""
+
+import unittest
+
+import dos_cases
+import freedos
+from dos_cases import ERRORLEVELS, FIRST_RUN, FRESH, NEEDS, TRAP, files_of, side_by_side, status_of
+from freedos import FreeDosMachine
+from tavrin_files import with_settings
+
+MISSING = freedos.available()
+if MISSING:
+    raise unittest.SkipTest(MISSING)
+
+# DOS's error numbers: INT 24h's code 0 (write-protected) plus 19, a disk
+# that is full, a path not found (FreeDOS's answer for a drive that does not
+# exist) and a file not found.
+WRITE_PROTECTED = b" 19   0 \r\n"
+DISK_FULL = b" 39   0 \r\n"
+PATH_NOT_FOUND = b" 3    0 \r\n"
+FILE_NOT_FOUND = b" 2    0 \r\n"
+
+
+class Paths(dos_cases.Paths, unittest.TestCase):
+    Machine = FreeDosMachine
+
+    def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
+        m = FreeDosMachine(self)
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
+        self.assertEqual(status_of(m), "0")
+        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
+
+    def test_dos_2_gets_one_line_and_nothing_is_created(self):
+        m = FreeDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m.write("WORK\\KEEP.TXT", b"kept")
+        before = files_of(m)
+        m.run(["SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\", *ERRORLEVELS],
+              version="2.11")
+        self.assertEqual((status_of(m), m.read("OUT.TXT")), ("2", NEEDS))
+        self.assertEqual(files_of(m), before)
+
+
+class Screen(dos_cases.Screen, unittest.TestCase):
+    Machine = FreeDosMachine
+
+
+class Places(dos_cases.Places, unittest.TestCase):
+    Machine = FreeDosMachine
+
+
+class Memory(dos_cases.Memory, unittest.TestCase):
+    Machine = FreeDosMachine
+
+
+class WriteProtectedFloppy(unittest.TestCase):
+    """DOS holds the bytes back; a write-protected disk fails only when they
+    are flushed. Each settings write must fail before anything reports it,
+    before CHKDSK, and without a question at boot."""
+
+    VERSIONS = ["7.10", "3.30", "3.10", "3.00"]
+    RUNS = [
+        # tail, interval, last day: a new interval; a first run after
+        # TAVRIN 07 (0 at 200, today at 204), which ran CHKDSK and then asked
+        ("5", "3", "1"),
+        ("", "0", "4"),
+    ]
+
+    def test_a_failing_write_ends_in_the_trap_before_its_report(self):
+        cases = [(version, run) for version in self.VERSIONS for run in self.RUNS]
+
+        def boot(case):
+            version, (tail, interval, last) = case
+            m = FreeDosMachine(self)
+            stored = with_settings(FRESH, p200=interval, p204=last)
+            m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
+            m.run([f"B:\\TAVRIN {tail} > OUT.TXT", *ERRORLEVELS, "ECHO on>C:\\ON.TXT"],
+                  day=4, version=version)
+            return m, stored
+
+        for (version, (tail, _, _)), (m, stored) in zip(cases, side_by_side(boot, cases)):
+            with self.subTest(version=version, tail=tail):
+                self.assertEqual(m.read("OUT.TXT"), TRAP + WRITE_PROTECTED)
+                self.assertEqual(status_of(m), "2")
+                self.assertTrue(m.exists("ON.TXT"))
+                self.assertEqual(m.checks(), 0)
+                self.assertEqual(m.read_floppy_b("TAVRIN.EXE"), stored)
+
+    def test_no_question_when_the_error_line_cannot_be_shown_either(self):
+        # Standard output a device that is not ready, a serial port that is
+        # not there: the error line fails too, and DOS must not flush the
+        # failed write after TAVRIN has ended.
+        m = FreeDosMachine(self)
+        stored = with_settings(FRESH, p200="3", p204="1")
+        m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
+        m.run(["B:\\TAVRIN 5 > AUX", *ERRORLEVELS], day=4, qemu_options=["-serial", "none"])
+        self.assertEqual(status_of(m), "2")
+        self.assertEqual(m.read_floppy_b("TAVRIN.EXE"), stored)
+
+
+class CommandInterpreter(unittest.TestCase):
+    def test_an_interpreter_that_cannot_be_loaded_ends_in_the_trap(self):
+        # B: has no disk: the look-up fails under TAVRIN's handler, with
+        # DOS's code for the critical error, instead of DOS asking.
+        cases = [("B:\\COMMAND.COM", None), ("Q:\\COMMAND.COM", PATH_NOT_FOUND),
+                 ("C:\\NONE.COM", FILE_NOT_FOUND)]
+
+        def boot(case):
+            comspec, _ = case
+            m = FreeDosMachine(self)
+            m.make_floppy_b(None)
+            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", "SET COMSPEC=A:\\COMMAND.COM",
+                   *ERRORLEVELS], day=4)
+            return m
+
+        for (comspec, code), m in zip(cases, side_by_side(boot, cases)):
+            with self.subTest(comspec=comspec):
+                out = m.read("OUT.TXT")
+                self.assertTrue(out.startswith(TRAP), out)
+                if code:
+                    self.assertEqual(out, TRAP + code)
+                self.assertNotEqual(out, TRAP + b" 0    0 \r\n")
+                self.assertEqual(status_of(m), "2")
+                self.assertEqual(m.checks(), 0)
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+
+
+class FullFloppy(unittest.TestCase):
+    def test_a_renamed_copy_leaves_no_settings_file_without_its_program(self):
+        # A renamed copy on a full floppy cannot create its settings file;
+        # a later TAVRIN line on the PATH must not find an empty one.
+        m = FreeDosMachine(self)
+        m.make_floppy_b({"CD.EXE": FRESH}, fill=True)
+        m.run(["B:\\CD > OUT.TXT", *ERRORLEVELS], day=2)
+        self.assertEqual(m.read("OUT.TXT"), TRAP + DISK_FULL)
+        self.assertEqual(status_of(m), "2")
+        self.assertNotIn("TAVRIN.EXE", m.floppy_b_names())
+        self.assertNotIn(FIRST_RUN, m.read("OUT.TXT"))
