@@ -67,13 +67,17 @@ TEST(VariableOffset, FindsOnlyAStringThatBeginsWithTheName) {
   }
 }
 
+// The PC BIOS counts 1 573 040 ticks (1800B0h) from one midnight to the next,
+// then sets its count back to 0.
+constexpr std::uint32_t BIOS_TICKS_PER_DAY = 1573040;
+
 TEST(ElapsedTicks, CountsAcrossMidnightOnARealBiosAndOnDosBox) {
   struct Case {
     std::uint32_t start, now, elapsed;
   };
   for (auto [start, now, elapsed] :
-       {Case{5, 10, 5}, Case{7, 7, 0}, Case{TICKS_PER_DAY - 3, 2, 5},  // set back to 0
-        Case{TICKS_PER_DAY - 1, TICKS_PER_DAY + 4, 5}}) {              // run on
+       {Case{5, 10, 5}, Case{7, 7, 0}, Case{BIOS_TICKS_PER_DAY - 3, 2, 5},  // set back to 0
+        Case{BIOS_TICKS_PER_DAY - 1, BIOS_TICKS_PER_DAY + 4, 5}}) {         // run on
     EXPECT_EQ(ElapsedTicks(start, now), elapsed) << start << " to " << now;
   }
 }
@@ -82,13 +86,13 @@ TEST(TicksToWait, APauseLastsAsLongBeforeMidnightAsAtAnyOtherTime) {
   // 1.5 s is 27.3 ticks: 28, and one for the part of the first that had passed.
   const std::uint32_t wait = TicksToWait(1500);
   EXPECT_EQ(wait, 29u);
-  for (std::uint32_t start : {100u, TICKS_PER_DAY - 4, TICKS_PER_DAY - 1}) {
+  for (std::uint32_t start : {100u, BIOS_TICKS_PER_DAY - 4, BIOS_TICKS_PER_DAY - 1}) {
     for (bool wraps : {true, false}) {
       std::uint32_t ticks = 0;
       std::uint32_t now = start;
       while (ElapsedTicks(start, now) < wait) {
         ++ticks;
-        now = wraps && now + 1 == TICKS_PER_DAY ? 0 : now + 1;
+        now = wraps && now + 1 == BIOS_TICKS_PER_DAY ? 0 : now + 1;
       }
       EXPECT_EQ(ticks, wait) << "from " << start << (wraps ? ", set back" : ", run on");
     }
