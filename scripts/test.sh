@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake make g++ g++-multilib libgtest-dev python3 faketime dosbox \
   dosfstools mtools clang mandoc zip qemu-system-x86
+# Node.js may come from elsewhere than Debian, with its own npm.
+command -v node >/dev/null || scripts/install-missing.sh nodejs
+command -v npm >/dev/null || scripts/install-missing.sh npm
 # libFuzzer comes with the run-time library of the clang installed.
 clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
 scripts/install-missing.sh "libclang-rt-${clang_major}-dev"

@@ -1,0 +1,148 @@
+"""TAVRIN.EXE on the CPUs of old PCs, run under DOSBox-X (the emulators
+package's build, run by node): an 8086, 80186 or 286 gets the refusal line
+and ERRORLEVEL 2 and nothing changes, on a CGA, a Hercules and a VGA card;
+an 80386 and an 80486 run TAVRIN as DOSBox does. The disassembly test of the
+entry code says which instruction broke the rule; this says whether the PC
+hangs."""
+
+import base64
+import json
+import os
+import signal
+import subprocess
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+from tavrin_files import DATES, with_settings
+
+BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
+NODE_MODULES = os.environ["TAVRIN_DOSBOX_X_MODULES"]
+SESSION_JS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.js")
+TIMEOUT = int(os.environ.get("DOSBOX_X_TIMEOUT", "60"))
+
+with open(os.path.join(BUILD_DOS, "TAVRIN.EXE"), "rb") as f:
+    FRESH = f.read()
+
+NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
+# DOSBox-X's shell, started with /C, runs a batch file with a "/" before
+# its first line: the stand-in's first line is a blank one.
+CHKDSK_STUB = b"\r\n@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
+TAILS = ["", "/", "5", "O"]
+PRE_386_CPUS = ["8086", "80186", "286"]
+CARDS = ["cga", "hercules", "vgaonly"]
+DAY = 4  # a Thursday
+
+CONFIG = """[dosbox]
+machine={machine}
+[cpu]
+cputype={cputype}
+[autoexec]
+mount c . > NUL
+c:
+DATE {date}
+{commands}
+ECHO done>DONE.TXT
+"""
+
+
+def errorlevel_of(run):
+    """Lines that append the ERRORLEVEL to STATUS.TXT: a GOTO for each, since
+    DOSBox-X's shell sends the echo of a nested IF with a redirection to the
+    screen; labels of their own for each run, as GOTO takes the first."""
+    return [f"IF ERRORLEVEL 2 GOTO two{run}", f"IF ERRORLEVEL 1 GOTO one{run}",
+            "ECHO 0>>STATUS.TXT", f"GOTO done{run}", f":two{run}", "ECHO 2>>STATUS.TXT",
+            f"GOTO done{run}", f":one{run}", "ECHO 1>>STATUS.TXT", f":done{run}"]
+
+
+def batch():
+    """TAVRIN with each tail, its output in OUTn.TXT."""
+    lines = []
+    for run, tail in enumerate(TAILS, 1):
+        lines += [f"TAVRIN {tail} > OUT{run}.TXT", *errorlevel_of(run)]
+    return lines
+
+
+# The emulator itself, not the PC it emulates, sometimes stops with a
+# WebAssembly error ("null function or function signature mismatch"), seen
+# in about one session of ten on the CPUs before the 386; such a session is
+# run again. A PC that hangs is never run again: it fails.
+EMULATOR_CRASH = "RuntimeError: null function or function signature mismatch"
+TRIES = 3
+
+
+def session(cputype, machine, files):
+    """One DOSBox-X session of the batch over drive C: holding files; gives
+    the files of C: afterwards."""
+    year, month, day = DATES[DAY].split()[0].split("-")
+    conf = CONFIG.format(machine=machine, cputype=cputype, date=f"{month}/{day}/{year}",
+                         commands="\n".join(batch()))
+    job = {"conf": conf, "done": "DONE.TXT", "seconds": TIMEOUT,
+           "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
+    for _ in range(TRIES):
+        process = subprocess.Popen(["node", SESSION_JS], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=dict(os.environ, NODE_PATH=NODE_MODULES),
+                                   start_new_session=True)
+        try:
+            out, errors = process.communicate(json.dumps(job).encode(), timeout=TIMEOUT + 30)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise AssertionError(f"DOSBox-X ({cputype}, {machine}) did not end")
+        if process.returncode == 0 or EMULATOR_CRASH not in errors.decode():
+            break
+    if process.returncode != 0:
+        raise AssertionError(f"DOSBox-X ({cputype}, {machine}) failed: {errors.decode()}")
+    result = json.loads(out)
+    if not result["finished"]:
+        raise AssertionError(f"DOSBox-X ({cputype}, {machine}) did not reach the end of its "
+                             f"batch within {TIMEOUT} s:\n{result['stdout'][-2000:]}")
+    return {name: base64.b64decode(data) for name, data in result["files"].items()}
+
+
+def sessions(setups, files):
+    with ThreadPoolExecutor(max_workers=len(setups)) as pool:
+        return list(pool.map(lambda setup: session(*setup, files), setups))
+
+
+def outputs(run_count):
+    return {f"OUT{run}.TXT" for run in range(1, run_count + 1)} | {"STATUS.TXT", "DONE.TXT"}
+
+
+class OldCpus(unittest.TestCase):
+    def test_an_8086_80186_or_286_gets_the_line_and_nothing_changes(self):
+        setups = [(cpu, card) for cpu in PRE_386_CPUS for card in CARDS]
+        stored = with_settings(FRESH, p200="3", p204="1")
+        before = {"TAVRIN.EXE": stored, "CHKDSK.BAT": CHKDSK_STUB}
+        for (cpu, card), after in zip(setups, sessions(setups, before)):
+            with self.subTest(cputype=cpu, machine=card):
+                for run in range(1, len(TAILS) + 1):
+                    self.assertEqual(after[f"OUT{run}.TXT"], NEEDS, f"TAVRIN {TAILS[run - 1]}")
+                self.assertEqual(after["STATUS.TXT"].split(), [b"2"] * len(TAILS))
+                self.assertEqual(after["TAVRIN.EXE"], stored)
+                self.assertEqual(set(after), set(before) | outputs(len(TAILS)))
+                self.assertNotIn("CHKDSK.LOG", after)
+
+
+class Cpus386And486(unittest.TestCase):
+    def test_the_same_batch_runs_tavrin(self):
+        # A fresh copy on a Thursday: the first run, the help, the interval
+        # 5 from today, and the override, which runs the CHKDSK stand-in.
+        setups = [("386", "vgaonly"), ("486", "svga_s3")]
+        before = {"TAVRIN.EXE": FRESH, "CHKDSK.BAT": CHKDSK_STUB}
+        for (cpu, card), after in zip(setups, sessions(setups, before)):
+            with self.subTest(cputype=cpu, machine=card):
+                self.assertTrue(after["OUT1.TXT"].startswith(
+                    b"TAVRIN has been set for its default 3 day frequency.\r\n"))
+                self.assertTrue(after["OUT2.TXT"].startswith(b"The syntax for TAVRIN is:\r\n"))
+                self.assertEqual(after["OUT3.TXT"],
+                                 b"The interval for CHKDSK has been set for 5 days.\r\n"
+                                 b"Thank you for using TAVRIN.\r\n")
+                # The stand-in's output follows what DOSBox-X's shell made of
+                # the "/" before its first line.
+                self.assertTrue(after["OUT4.TXT"].endswith(
+                    b"CHKDSK stub ran\r\n5 more days for CHKDSK (Tuesday).\r\n"
+                    b"CHKDSK is monitored by TAVRIN.\r\n"), after["OUT4.TXT"])
+                self.assertEqual(after["STATUS.TXT"].split(), [b"0"] * len(TAILS))
+                self.assertEqual(after["CHKDSK.LOG"].count(b"ran"), 1)
+                self.assertEqual(after["TAVRIN.EXE"], with_settings(FRESH, p200="5", p204="4"))
