@@ -149,7 +149,7 @@ class FreeDosMachine(DosFolder):
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         if version is not None:
             config = self._read_from(floppy_a, "CONFIG.SYS")
-            self._put_on(floppy_a, "CONFIG.SYS", f"VERSION={version}\r\n".encode() + config)
+            self._put_on(floppy_a, "CONFIG.SYS", config + f"VERSION={version}\r\n".encode())
 
         disk = os.path.join(self.work, "HD.IMG")
         shutil.copy(hard_disk_template(), disk)
@@ -160,9 +160,13 @@ class FreeDosMachine(DosFolder):
                    *[os.path.join(self.folder, n) for n in names], "::/")
 
         monitor = os.path.join(self.work, "monitor.sock")
-        options = ["-display", "none", "-m", "4", "-nic", "none", "-parallel", "none",
+        options = ["-nodefaults", "-vga", "std", "-display", "none", "-m", "4",
                    "-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
-                   "-drive", f"file={disk},if=ide,format=raw", "-boot", "a",
+                   # An AHCI controller: with QEMU's IDE one, about one boot in
+                   # ten waits out the BIOS's 32 s disk timeout at FreeDOS's
+                   # disk set-up. DOS reaches the disk through the BIOS alike.
+                   "-device", "ahci,id=ahci", "-drive", f"file={disk},if=none,id=c,format=raw",
+                   "-device", "ide-hd,drive=c,bus=ahci.0", "-boot", "a",
                    "-rtc", "base=" + DATES[day].replace(" ", "T"),
                    "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
                    "-monitor", f"unix:{monitor},server,nowait", *qemu_options]

@@ -27,13 +27,8 @@ FILE_NOT_FOUND = b" 2    0 \r\n"
 class Paths(dos_cases.Paths, unittest.TestCase):
     Machine = FreeDosMachine
 
-    def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
-        m = FreeDosMachine(self)
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
-        m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
-        self.assertEqual(status_of(m), "0")
-        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
 
+class OldDos(unittest.TestCase):
     def test_dos_2_gets_one_line_and_nothing_is_created(self):
         m = FreeDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
         m.write("WORK\\KEEP.TXT", b"kept")
@@ -89,6 +84,8 @@ class WriteProtectedFloppy(unittest.TestCase):
                 self.assertEqual(m.checks(), 0)
                 self.assertEqual(m.read_floppy_b("TAVRIN.EXE"), stored)
 
+
+class DeviceNotReady(unittest.TestCase):
     def test_no_question_when_the_error_line_cannot_be_shown_either(self):
         # Standard output a device that is not ready, a serial port that is
         # not there: the error line fails too, and DOS must not flush the
@@ -102,6 +99,13 @@ class WriteProtectedFloppy(unittest.TestCase):
 
 
 class CommandInterpreter(unittest.TestCase):
+    def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
+        m = FreeDosMachine(self)
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
+        self.assertEqual(status_of(m), "0")
+        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
+
     def test_an_interpreter_that_cannot_be_loaded_ends_in_the_trap(self):
         # B: has no disk: the look-up fails under TAVRIN's handler, with
         # DOS's code for the critical error, instead of DOS asking.
