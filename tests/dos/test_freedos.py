@@ -15,10 +15,12 @@ MISSING = freedos.available()
 if MISSING:
     raise unittest.SkipTest(MISSING)
 
-# DOS's error numbers: INT 24h's code 0 (write-protected) plus 19, a disk
-# that is full, a path not found (FreeDOS's answer for a drive that does not
-# exist) and a file not found.
+# DOS's error numbers: INT 24h's codes 0 (write-protected) and 0Ch (general
+# failure, a drive without a disk) plus 19, a disk that is full, a path not
+# found (FreeDOS's answer for a drive that does not exist) and a file not
+# found.
 WRITE_PROTECTED = b" 19   0 \r\n"
+GENERAL_FAILURE = b" 31   0 \r\n"
 DISK_FULL = b" 39   0 \r\n"
 PATH_NOT_FOUND = b" 3    0 \r\n"
 FILE_NOT_FOUND = b" 2    0 \r\n"
@@ -109,7 +111,7 @@ class CommandInterpreter(unittest.TestCase):
     def test_an_interpreter_that_cannot_be_loaded_ends_in_the_trap(self):
         # B: has no disk: the look-up fails under TAVRIN's handler, with
         # DOS's code for the critical error, instead of DOS asking.
-        cases = [("B:\\COMMAND.COM", None), ("Q:\\COMMAND.COM", PATH_NOT_FOUND),
+        cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", PATH_NOT_FOUND),
                  ("C:\\NONE.COM", FILE_NOT_FOUND)]
 
         def boot(case):
@@ -124,10 +126,7 @@ class CommandInterpreter(unittest.TestCase):
         for (comspec, code), m in zip(cases, side_by_side(boot, cases)):
             with self.subTest(comspec=comspec):
                 out = m.read("OUT.TXT")
-                self.assertTrue(out.startswith(TRAP), out)
-                if code:
-                    self.assertEqual(out, TRAP + code)
-                self.assertNotEqual(out, TRAP + b" 0    0 \r\n")
+                self.assertEqual(out, TRAP + code)
                 self.assertEqual(status_of(m), "2")
                 self.assertEqual(m.checks(), 0)
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
