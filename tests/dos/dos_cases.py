@@ -20,11 +20,19 @@ NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
 FIRST_RUN = (b"TAVRIN has been set for its default 3 day frequency.\r\n"
              b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\r\n"
              b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\r\n")
-# One GOTO for each ERRORLEVEL: a shell may send the echo of a nested IF
-# with a redirection elsewhere.
-ERRORLEVELS = ["IF ERRORLEVEL 2 GOTO two", "IF ERRORLEVEL 1 GOTO one", "ECHO 0>>C:\\STATUS.TXT",
-               "GOTO done", ":two", "ECHO 2>>C:\\STATUS.TXT", "GOTO done", ":one",
-               "ECHO 1>>C:\\STATUS.TXT", ":done"]
+
+
+def errorlevel_lines(run=""):
+    """Lines that append the ERRORLEVEL to C:\\STATUS.TXT: one GOTO for each,
+    since a shell may send the echo of a nested IF with a redirection
+    elsewhere; labels of their own for each run of a batch, as GOTO takes
+    the first label of a name."""
+    return [f"IF ERRORLEVEL 2 GOTO two{run}", f"IF ERRORLEVEL 1 GOTO one{run}",
+            "ECHO 0>>C:\\STATUS.TXT", f"GOTO done{run}", f":two{run}", "ECHO 2>>C:\\STATUS.TXT",
+            f"GOTO done{run}", f":one{run}", "ECHO 1>>C:\\STATUS.TXT", f":done{run}"]
+
+
+ERRORLEVELS = errorlevel_lines()
 
 
 def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):

@@ -116,24 +116,16 @@ class FreeDosMachine(DosFolder):
         image = os.path.join(self.work, "B.IMG")
         subprocess.run(["mkfs.fat", "-C", image, "1440"], check=True, capture_output=True)
         for name, data in files.items():
-            source = os.path.join(self.work, "put.bin")
-            with open(source, "wb") as f:
-                f.write(data)
-            mtools("mcopy", "-o", "-i", image, source, "::" + name)
+            self._put_on(image, name, data)
         if fill:
             listing = subprocess.run(["mdir", "-i", image, "::"], env=MTOOLS_ENV,
                                      capture_output=True, text=True, check=True).stdout
             free = int(listing.split("bytes free")[0].splitlines()[-1].replace(" ", ""))
-            with open(source, "wb") as f:
-                f.write(bytes(free))
-            mtools("mcopy", "-o", "-i", image, source, "::FILL.BIN")
+            self._put_on(image, "FILL.BIN", bytes(free))
         self.floppy_b = (image, write_protected)
 
     def read_floppy_b(self, name):
-        target = os.path.join(self.work, "got.bin")
-        mtools("mcopy", "-o", "-i", self.floppy_b[0], "::" + name, target)
-        with open(target, "rb") as f:
-            return f.read()
+        return self._read_from(self.floppy_b[0], name)
 
     def floppy_b_names(self):
         listing = subprocess.run(["mdir", "-b", "-i", self.floppy_b[0], "::"], env=MTOOLS_ENV,

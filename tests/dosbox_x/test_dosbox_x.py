@@ -10,20 +10,18 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import unittest
-from concurrent.futures import ThreadPoolExecutor
 
-from tavrin_files import DATES, with_settings
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
 
-BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
+from dos_cases import FRESH, NEEDS, errorlevel_lines, side_by_side  # noqa: E402
+from tavrin_files import DATES, with_settings  # noqa: E402
+
 NODE_MODULES = os.environ["TAVRIN_DOSBOX_X_MODULES"]
 SESSION_JS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.js")
 TIMEOUT = int(os.environ.get("DOSBOX_X_TIMEOUT", "60"))
 
-with open(os.path.join(BUILD_DOS, "TAVRIN.EXE"), "rb") as f:
-    FRESH = f.read()
-
-NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
 # DOSBox-X's shell, started with /C, runs a batch file with a "/" before
 # its first line: the stand-in's first line is a blank one.
 CHKDSK_STUB = b"\r\n@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
@@ -45,20 +43,11 @@ ECHO done>DONE.TXT
 """
 
 
-def errorlevel_of(run):
-    """Lines that append the ERRORLEVEL to STATUS.TXT: a GOTO for each, since
-    DOSBox-X's shell sends the echo of a nested IF with a redirection to the
-    screen; labels of their own for each run, as GOTO takes the first."""
-    return [f"IF ERRORLEVEL 2 GOTO two{run}", f"IF ERRORLEVEL 1 GOTO one{run}",
-            "ECHO 0>>STATUS.TXT", f"GOTO done{run}", f":two{run}", "ECHO 2>>STATUS.TXT",
-            f"GOTO done{run}", f":one{run}", "ECHO 1>>STATUS.TXT", f":done{run}"]
-
-
 def batch():
     """TAVRIN with each tail, its output in OUTn.TXT."""
     lines = []
     for run, tail in enumerate(TAILS, 1):
-        lines += [f"TAVRIN {tail} > OUT{run}.TXT", *errorlevel_of(run)]
+        lines += [f"TAVRIN {tail} > OUT{run}.TXT", *errorlevel_lines(run)]
     return lines
 
 
@@ -101,8 +90,7 @@ def session(cputype, machine, files):
 
 
 def sessions(setups, files):
-    with ThreadPoolExecutor(max_workers=len(setups)) as pool:
-        return list(pool.map(lambda setup: session(*setup, files), setups))
+    return side_by_side(lambda setup: session(*setup, files), setups)
 
 
 def outputs(run_count):
