@@ -10,7 +10,7 @@ PSP_CRITICAL_ERROR_VECTOR = 0x12
         .text
 # INT 21h with the registers as loaded; a failure goes to the error trap: the
 # carry flag set, or a critical error noted on the way.
-        .globl  dos, dos_unchecked, dos_check, fail_with, bios
+        .globl  dos, dos_check, fail_with
 dos:    call    dos_unchecked
 dos_check:
         jc      1f
@@ -30,23 +30,6 @@ fail_with:
         pop     %es
         movzwl  %ax, %eax
         calll   DosFailed
-
-dos_unchecked:
-        int     $0x21
-        cld
-        movzwl  %sp, %esp
-        ret
-
-bios:   push    %bp
-        push    %si
-        push    %di
-        int     $0x10
-        pop     %di
-        pop     %si
-        pop     %bp
-        cld
-        movzwl  %sp, %esp
-        ret
 
 # void dos_exec(uint32_t path, const char* command, uint16_t length): runs
 # the command interpreter whose path lies at path (its segment in the upper
@@ -91,13 +74,16 @@ dos_exec:
         mov     %cs:psp_segment, %es
         lds     %es:PSP_CRITICAL_ERROR_VECTOR, %dx
         mov     $0x2524, %ax
-        int     $0x21
+        call    dos_unchecked
         pop     %dx
         pop     %ds
         push    %cs
         pop     %es
         mov     $exec_parameters, %bx
-        # Interpreters of the DOS 3 era may return with any SS:SP and DS.
+        # Interpreters of the DOS 3 era may return with any SS:SP and DS, so
+        # this one interrupt is not made through keeping_registers: the stack
+        # is ours only once SS:SP are back, and the registers kept are popped
+        # from it below.
         movl    %esp, %cs:saved_esp
         mov     $0x4B00, %ax
         int     $0x21
@@ -145,3 +131,6 @@ saved_esp:
 temporary_path:
 exec_tail_text:
         .fill   1 + DOS_TAIL_LIMIT, 1, 0
+.if DOS_PATH_LIMIT > 1 + DOS_TAIL_LIMIT
+        .error  "the settings file's temporary name does not fit the EXEC tail's buffer"
+.endif

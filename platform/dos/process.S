@@ -115,9 +115,9 @@ dos_end_program:
         mov     $HANDLES - 1, %bx
 1:      push    %ax
         mov     $0x3E, %ah
-        int     $0x21
+        call    dos_unchecked
         pop     %ax
         dec     %bx
         jns     1b
         mov     $0x4C, %ah
-        int     $0x21
+        jmp     dos_unchecked

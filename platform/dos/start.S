@@ -7,16 +7,21 @@
 # and return with a 32-bit RET. Routines called only from assembly use the
 # 16-bit CALL and RET.
 #
-# The compiled code relies on DS = ES = SS = CS, a clear direction flag and
-# the upper half of ESP being zero. After every interrupt they hold again:
-# dos and bios (dos.S) clear the direction flag and set ESP from SP, should a
-# BIOS with 32-bit code have changed its upper half; the services called
-# change no segment register, and the routines that load one for a service
-# (the far read, freeing a block, EXEC) restore it, on the way to the error
-# trap too. A BIOS may change BP, SI or DI: bios keeps them.
+# The compiled code relies on DS = ES = SS = CS, a clear direction flag, the
+# upper half of ESP being zero and EBX, ESI, EDI and EBP kept across a call.
+# After every interrupt they hold again: every INT goes through dos_unchecked
+# or bios (below), which keep those four whole, clear the direction flag and
+# set ESP from SP, whatever the BIOS or DOS did to the upper halves; the
+# services called change no segment register, and the routines that load one
+# for a service (the far read, freeing a block, EXEC) restore it, on the way
+# to the error trap too. Only the entry, before the CPU is known to have
+# 32-bit registers, and EXEC (dos.S), which keeps them itself, make an INT of
+# their own.
 
-# DOS 3.1 is the first to take Fail as an answer to a critical error.
+# DOS 3.1 is the first to take Fail as an answer to a critical error, DOS
+# 3.3 the first to commit a file's written bytes (AH=68h).
 FIRST_DOS_WITH_FAIL = 0x030A
+FIRST_DOS_WITH_COMMIT = 0x031E
 ANSWER_IGNORE = 0
 ANSWER_FAIL = 3
 # DOS's extended errors for the critical errors 0 to 12: 19 write-protected,
@@ -86,6 +91,9 @@ run:    xchg    %al, %ah
         cmp     $FIRST_DOS_WITH_FAIL, %dx
         jb      3f
         movb    $ANSWER_FAIL, fail_answer
+        cmp     $FIRST_DOS_WITH_COMMIT, %dx
+        jb      3f
+        movb    $1, dos_commits
 3:      call    set_own_critical_error_handler
         calll   DosMain
 
@@ -105,22 +113,62 @@ critical_error:
         mov     %cs:fail_answer, %al
 4:      iret
 
+# INT 21h and the video BIOS's INT 10h, each with the registers as loaded.
+# They promise the 16-bit registers only: a BIOS with 32-bit code may leave
+# the upper halves changed, and DOS, being 16-bit code, hands on what the
+# BIOS did under it. EBX, ESI, EDI and EBP, which the compiled code keeps
+# values in, come back as they were; EAX, ECX and EDX hold what the service
+# gave in AX, CX and DX, zero-extended. The flags are the service's.
+dos_unchecked:
+        call    keeping_registers
+        int     $0x21
+        ret
+
+bios:   call    keeping_registers
+        int     $0x10
+        ret
+
+# Called from the two above: runs the interrupt that follows the call, and
+# returns to their caller. Nothing here changes the flags.
+keeping_registers:
+        popw    %cs:interrupt_call
+        pushl   %ebp
+        pushl   %edi
+        pushl   %esi
+        pushl   %ebx
+        call    *%cs:interrupt_call
+        cld
+        movzwl  %sp, %esp
+        popl    %ebx
+        popl    %esi
+        popl    %edi
+        popl    %ebp
+        movzwl  %ax, %eax
+        movzwl  %cx, %ecx
+        movzwl  %dx, %edx
+        ret
+
         .globl  set_own_critical_error_handler
 set_own_critical_error_handler:
         mov     $critical_error, %dx
         mov     $0x2524, %ax
-        int     $0x21
-        ret
+        jmp     dos_unchecked
 
         .section .rodata
 needs_386_and_dos_3:
         .ascii  "TAVRIN needs an 80386 and DOS 3.0 or later.\r\n$"
 
         .bss
-        .globl  psp_segment, critical_error_code
+        .globl  dos_unchecked, bios
+        .globl  psp_segment, critical_error_code, dos_commits
 psp_segment:
         .word   0
+# Nonzero from DOS 3.3 on: file.S commits with AH=68h.
+dos_commits:
+        .byte   0
 critical_error_code:
         .byte   0
 fail_answer:
         .byte   0
+interrupt_call:
+        .word   0
