@@ -12,6 +12,9 @@
 // its extended error "insufficient disk space".
 #define DOS_INSUFFICIENT_DISK_SPACE 39
 
+// The letters of a file name's extension: the settings file's temporary
+// name puts $$$ over them.
+#define DOS_EXTENSION_LENGTH 3
 // A full path, its terminating NUL included, is never longer.
 #define DOS_PATH_LIMIT 128
 // The PSP's command tail, after its length byte.

@@ -35,11 +35,11 @@ file_open_or_create:
         test    %al, %al
         jnz     1b
         pop     %si
-        sub     $4, %di
+        sub     $1 + DOS_EXTENSION_LENGTH, %di
         mov     $'$', %al
+.rept   DOS_EXTENSION_LENGTH
         stosb
-        stosb
-        stosb
+.endr
         mov     $temporary_path, %dx
         mov     $0x3C, %ah
         xor     %cx, %cx
@@ -64,14 +64,18 @@ file_open_or_create:
         retl
 
 # Opens the path at SI as file_open_or_create does: AX the handle, or the
-# carry set when DOS finds no file of that name.
+# carry set when DOS finds no file of that name. A "not found" after a
+# critical error that DOS 3.0 had answered with Ignore says nothing of the
+# file: it goes to the error trap, not on to creating one on that disk.
 open_path:
         mov     %si, %dx
         mov     $0x3D82, %ax
         call    dos_unchecked
         jnc     dos_check
         cmp     $DOS_FILE_NOT_FOUND, %ax
-        stc
+        jne     1f
+        cmpb    $0, %cs:critical_error_code
+1:      stc
         jne     dos_check
         ret
 
@@ -152,16 +156,25 @@ file_fill_to:
 
 # void file_write(FileHandle file, const char* bytes, uint16_t count): at
 # the pointer, and committed: a real DOS holds written bytes back and meets
-# a failing disk only when it flushes them. Closing a duplicate of the
-# handle commits on every DOS version.
+# a failing disk only when it flushes them. From DOS 3.3 on the commit is
+# AH=68h; before it, a duplicate of the handle is closed, which those DOS
+# versions flush at. (Some DOS kernels flush no duplicate's close while the
+# file has another handle open, and the FreeDOS kernel did not until 2004;
+# all of them know AH=68h.)
         .globl  file_write
 file_write:
         push    %bx
         mov     %ax, %bx
         call    write_all
+        mov     $0x68, %ah
+        cmpb    $0, dos_commits
+        jne     1f
         mov     $0x45, %ah
         call    dos
         jmp     close_and_return
+1:      call    dos
+        pop     %bx
+        retl
 
 # uint16_t file_read_far(FileHandle file, uint16_t segment, uint16_t count):
 # reads at the pointer into segment:0 until count or the end of the file
