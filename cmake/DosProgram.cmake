@@ -7,14 +7,13 @@ set(TAVRIN_DOS_FLAGS
   # Freestanding C++20: no library and no run-time support.
   -ffreestanding -fno-pic -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
   -fno-threadsafe-statics -fno-stack-protector -fno-jump-tables
-  # Small, each measured on TAVRIN.EXE. -fno-ipa-icf: folding identical code
-  # merges the string_view constructors, which then count every literal's
-  # length at run time; -mrtd: callees pop their stack arguments. The last
-  # three turn off passes that trade size for speed in loops and 32-bit
-  # arithmetic, which a 16-bit build pays for in operand-size prefixes.
+  # Small, with the compiler's own size options and calling conventions
+  # rather than passes turned off for one compiler's output. -fno-ipa-icf:
+  # folding identical code merges the string_view constructors, which then
+  # count every literal's length at run time; -mrtd: callees pop their stack
+  # arguments.
   -Oz -flto -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -mregparm=3
-  -fomit-frame-pointer -freg-struct-return -fno-ipa-icf -mrtd -malign-data=abi
-  -fno-expensive-optimizations -fno-move-loop-invariants -fno-tree-pta)
+  -fomit-frame-pointer -freg-struct-return -fno-ipa-icf -mrtd -malign-data=abi)
 
 # -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
 file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
@@ -91,6 +90,7 @@ if(TAVRIN_TESTS)
   tavrin_dos_program(dos_critical_vector ${CMAKE_BINARY_DIR}/dos/VECTOR.EXE
     tests/dos/critical_vector.cpp platform/dos/start.S)
   tavrin_dos_program(dos_fake_dos ${CMAKE_BINARY_DIR}/dos/FAKEDOS.EXE tests/dos/fake_dos.S)
+  tavrin_dos_program(dos_upper_halves ${CMAKE_BINARY_DIR}/dos/HALVES.EXE tests/dos/upper_halves.S)
   tavrin_dos_program(dos_chkdsk_stub ${CMAKE_BINARY_DIR}/dos/CHKSTUB.EXE
     tests/dos/chkdsk_stub.cpp platform/dos/start.S)
 endif()

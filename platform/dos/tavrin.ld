@@ -14,6 +14,8 @@ HEADER_SIZE = 336;
    interrupt handlers of drivers and resident programs. */
 STACK_SIZE = 1024;
 SEGMENT_SIZE = 0x10000;
+/* TAVRIN.EXE at its largest: 6.5 KiB. */
+FILE_LIMIT = 6656;
 
 SECTIONS
 {
@@ -43,6 +45,8 @@ SECTIONS
   {
     *(.text.start)
     *(.text .text.*)
+    /* Code ends here, data begins: for the test that lists the INTs. */
+    code_end = .;
     *(.rodata .rodata.*)
     *(.data .data.*)
     image_end = .;
@@ -80,4 +84,5 @@ ASSERT(SIZEOF(.header) == HEADER_SIZE, "the MZ header must be HEADER_SIZE bytes"
 ASSERT(SIZEOF(.init_array) == 0, "no global may need a constructor: none would run")
 ASSERT(SIZEOF(.settings_layout) <= HEADER_SIZE,
        "the settings and the longest tail must lie inside the header's zero padding")
+ASSERT(HEADER_SIZE + image_end <= FILE_LIMIT, "TAVRIN.EXE must be at most FILE_LIMIT bytes")
 ASSERT(stack_top <= SEGMENT_SIZE, "code, data and stack must fit one 64 KiB segment")
