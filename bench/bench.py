@@ -79,7 +79,8 @@ def dos():
         machine.write("TAVRIN.EXE", with_settings(open(dosbox.TAVRIN_EXE, "rb").read(),
                                                   p200="3", p204="1"))
         machine.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
-        direct, through_tavrin = [int(x) for x in machine.read("FREE.TXT").split()]
+        direct, through_tavrin = [int(line.split()[0])
+                                  for line in machine.read("FREE.TXT").splitlines()]
     finally:
         machine.remove()
     rows.append(("DOS: memory held while CHKDSK runs", "at most 9216 bytes",

@@ -9,6 +9,9 @@
 #       raised as DOS raises it: INT 24h is called, and then the write fails
 #       (Fail: carry set, error 83), returns as if written (Ignore), is
 #       raised again (Retry, three times at most) or ends the program (Abort)
+#   N   a critical error at the next open of a file, "drive not ready",
+#       raised as C is; then the open fails: with error 83 after Fail, and
+#       with "file not found" after Ignore, which is all DOS 3.0 can say
 #   W   every write to standard output fails with error 29, "write fault"
 #   ?   not resident: writes what the resident copy saw to C:\FAKEDOS.TXT:
 #       a W for each write it failed, and a digit for each answer to INT 24h
@@ -19,6 +22,7 @@ NO_PATH = 2
 BARE_NAME = 4
 CRITICAL = 8
 WRITES_FAIL = 16
+OPEN_CRITICAL = 32
 QUERY = 0xFAD0
 ANSWER = 0x052F
 WRITE_FAULT = 29
@@ -29,6 +33,10 @@ LOG_SIZE = 64
 WRITE_ERROR_ALLOWING_ALL = 0x3F
 WRITE_ERROR_OF_DOS_3_0 = 0x07
 WRITE_PROTECTED = 0
+NOT_READY = 2
+FILE_NOT_FOUND = 2
+# INT 24h for a disk error while reading the directory.
+READ_ERROR_IN_DIRECTORY = 0x04
 DRIVE_C = 2
 
         .code16
@@ -122,7 +130,30 @@ hook:   cmp     $QUERY, %ax
         je      get_psp
         cmp     $0x40, %ah
         je      write
+        cmp     $0x3D, %ah
+        je      open
 chain:  ljmp    *%cs:old_int21
+
+open:   testb   $OPEN_CRITICAL, %cs:mode
+        jz      chain
+        andb    $~OPEN_CRITICAL, %cs:mode    # once
+        push    %di
+        mov     $NOT_READY, %di
+        mov     %cs:critical_flags, %ah
+        and     $~0x07, %ah
+        or      $READ_ERROR_IN_DIRECTORY, %ah
+        mov     $DRIVE_C, %al
+        int     $0x24
+        pop     %di
+        push    %ax
+        add     $'0', %al
+        call    note
+        pop     %ax
+        cmp     $3, %al
+        mov     $FAIL_ON_INT24, %ax
+        je      set_carry
+        mov     $FILE_NOT_FOUND, %ax
+        jmp     set_carry
 
 version:
         testb   $DOS2, %cs:mode
@@ -272,9 +303,9 @@ spoil_path:
 
         .section .rodata
 letters:
-        .byte   '2' & 0xDF, 'P', 'B', 'C', 'W', '?' & 0xDF
+        .byte   '2' & 0xDF, 'P', 'B', 'C', 'N', 'W', '?' & 0xDF
 letters_end:
-        .byte   DOS2, NO_PATH, BARE_NAME, CRITICAL, WRITES_FAIL, 0x80
+        .byte   DOS2, NO_PATH, BARE_NAME, CRITICAL, OPEN_CRITICAL, WRITES_FAIL, 0x80
 bare_name:
         .asciz  "TAVRIN.EXE"
 log_name:
