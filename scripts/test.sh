@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need (only when missing), builds both programs with
 # the host ones under AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test. The tests on FreeDOS boot a copy of the FreeDOS floppy named by
-# TAVRIN_FREEDOS_IMAGE, by default ../shared/freedos/FREEDOS.IMG beside the
-# project.
+# every test. The tests on real DOS kernels boot copies of their boot floppies,
+# named by TAVRIN_FREEDOS_IMAGE and TAVRIN_MSDOS_IMAGE; without one, its tests
+# are left out, and the last lines say so. With TAVRIN_REQUIRE_REAL_DOS=1 (as
+# in CI) a missing floppy fails the run instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,11 +17,21 @@ command -v npm >/dev/null || scripts/install-missing.sh npm
 clang_major=$(clang --version | sed -n 's/.*clang version \([0-9]*\).*/\1/p' | head -n 1)
 scripts/install-missing.sh "libclang-rt-${clang_major}-dev"
 
-freedos_image=${TAVRIN_FREEDOS_IMAGE:-../shared/freedos/FREEDOS.IMG}
-[ -f "$freedos_image" ] && freedos_image=$(realpath "$freedos_image")
+floppy() { [ -n "$1" ] && [ -f "$1" ] && realpath "$1" || printf '%s' "$1"; }
+require_real_dos=OFF
+[ "${TAVRIN_REQUIRE_REAL_DOS:-}" = 1 ] && require_real_dos=ON
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_TESTS=ON -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON \
-  -DTAVRIN_FREEDOS_IMAGE="$freedos_image"
+  -DTAVRIN_REQUIRE_REAL_DOS="$require_real_dos" \
+  -DTAVRIN_FREEDOS_IMAGE="$(floppy "${TAVRIN_FREEDOS_IMAGE:-}")" \
+  -DTAVRIN_MSDOS_IMAGE="$(floppy "${TAVRIN_MSDOS_IMAGE:-}")"
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test -j "$(nproc)" --output-on-failure
+if [ -s build-test/real_dos_left_out.txt ]; then
+  echo
+  cat build-test/real_dos_left_out.txt
+  echo "Give a floppy's path in its variable, for example"
+  echo "TAVRIN_FREEDOS_IMAGE=../shared/freedos/FREEDOS.IMG TAVRIN_MSDOS_IMAGE=../shared/msdos4/MSDOS4.IMG scripts/test.sh"
+  echo "The README's section on the tests on real DOS says where the floppies come from."
+fi

@@ -1,6 +1,6 @@
 """Cases that mean the same on every DOS: each test class here runs on DOSBox
-(test_dos.py) and on FreeDOS under QEMU (test_freedos.py), which name the
-machine in Machine. The machines of a test boot side by side."""
+(test_dos.py) and on FreeDOS and MS-DOS 4.00 under QEMU (test_real_dos.py),
+which name the machine in Machine. The machines of a test boot side by side."""
 
 import os
 from concurrent.futures import ThreadPoolExecutor
@@ -9,6 +9,8 @@ from dosbox import BUILD_DOS, TAVRIN_EXE
 from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
 
 HOLE_EXE = os.path.join(BUILD_DOS, "HOLE.EXE")
+HALVES_EXE = os.path.join(BUILD_DOS, "HALVES.EXE")
+FREEMEM_EXE = os.path.join(BUILD_DOS, "FREEMEM.EXE")
 
 with open(TAVRIN_EXE, "rb") as f:
     FRESH = f.read()
@@ -22,14 +24,14 @@ FIRST_RUN = (b"TAVRIN has been set for its default 3 day frequency.\r\n"
              b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\r\n")
 
 
-def errorlevel_lines(run=""):
-    """Lines that append the ERRORLEVEL to C:\\STATUS.TXT: one GOTO for each,
-    since a shell may send the echo of a nested IF with a redirection
+def errorlevel_lines(run="", status="C:\\STATUS.TXT"):
+    """Lines that append the ERRORLEVEL to the file status: one GOTO for
+    each, since a shell may send the echo of a nested IF with a redirection
     elsewhere; labels of their own for each run of a batch, as GOTO takes
     the first label of a name."""
     return [f"IF ERRORLEVEL 2 GOTO two{run}", f"IF ERRORLEVEL 1 GOTO one{run}",
-            "ECHO 0>>C:\\STATUS.TXT", f"GOTO done{run}", f":two{run}", "ECHO 2>>C:\\STATUS.TXT",
-            f"GOTO done{run}", f":one{run}", "ECHO 1>>C:\\STATUS.TXT", f":done{run}"]
+            f"ECHO 0>>{status}", f"GOTO done{run}", f":two{run}", f"ECHO 2>>{status}",
+            f"GOTO done{run}", f":one{run}", f"ECHO 1>>{status}", f":done{run}"]
 
 
 ERRORLEVELS = errorlevel_lines()
@@ -115,6 +117,58 @@ class Paths:
         self.assertEqual(m.checks(), 0)
 
 
+class UpperHalves:
+    """TAVRIN.EXE is 32-bit code in real mode, and the BIOS and DOS keep only
+    the 16-bit registers. With HALVES resident, which changes the upper
+    halves of the general registers after every BIOS call (B), or after
+    every DOS call too (D), each path still ends as it should. One boot for
+    each, every path in its own directory, all on a Thursday (4)."""
+
+    DAY = 4
+    REFUSED = b"The command line parameter you used is illegal.\r\n"
+    CASES = [
+        # tail, interval, last day, status, checks, output begins, 200 and 204 after
+        ("?", "3", "2", "0", 0, b"The syntax for TAVRIN is:\r\n", ("3", "2")),
+        ("", None, None, "0", 0, FIRST_RUN, ("3", "4")),
+        ("", "3", "2", "0", 0, b"1 more day for CHKDSK (Friday).\r\n" + BANNER, ("3", "2")),
+        ("", "3", "1", "0", 1, b"CHKDSK stub ran\r\n", ("3", "4")),
+        ("", "5", "6", "0", 1, b"CHKDSK stub ran\r\n", ("5", "4")),
+        ("O", "3", "2", "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Friday).\r\n" + BANNER,
+         ("3", "4")),
+        ("5", "3", "2", "0", 0, b"The interval for CHKDSK has been set for 5 days.\r\n", ("5", "4")),
+        ("8", "3", "2", "1", 0, REFUSED + b"The maximum frequency", ("3", "2")),
+        ("X", "3", "2", "1", 0, REFUSED + b"You entered an illegal character.", ("3", "2")),
+    ]
+
+    def test_every_path_with_the_upper_halves_changed(self):
+        def boot(mode):
+            m = self.Machine(self, tavrin_at=None)
+            m.put(HALVES_EXE, "HALVES.EXE")
+            lines = [f"HALVES {mode}"]
+            for n, (tail, interval, last, *_) in enumerate(self.CASES):
+                settings = FRESH if interval is None else with_settings(FRESH, p200=interval,
+                                                                          p204=last)
+                m.write(f"P{n}\\TAVRIN.EXE", settings)
+                lines += [f"ECHO path {n}>>C:\\CHKDSK.LOG", f"C:\\P{n}\\TAVRIN {tail} > C:\\P{n}\\OUT.TXT",
+                          *errorlevel_lines(n, f"C:\\P{n}\\STATUS.TXT")]
+            m.run([*lines, "ECHO went on>C:\\ON.TXT"], day=self.DAY)
+            return m
+
+        modes = ["B", "D"]
+        for mode, m in zip(modes, side_by_side(boot, modes)):
+            with self.subTest(mode=mode):
+                self.assertTrue(m.exists("ON.TXT"), "the batch did not go on")
+                log = m.read("CHKDSK.LOG").split(b"path ")[1:]
+                for n, (tail, _, _, status, checks, out, (p200, p204)) in enumerate(self.CASES):
+                    with self.subTest(tail=tail, path=n):
+                        self.assertEqual(m.read(f"P{n}\\STATUS.TXT").strip().decode(), status)
+                        self.assertTrue(m.read(f"P{n}\\OUT.TXT").startswith(out),
+                                        m.read(f"P{n}\\OUT.TXT"))
+                        self.assertEqual(log[n].count(b"ran"), checks, log[n])
+                        self.assertEqual(m.read(f"P{n}\\TAVRIN.EXE"),
+                                         with_settings(FRESH, p200=p200, p204=p204))
+
+
 class Screen:
     def attributes_of(self, rows, text):
         for chars, attributes in rows:
@@ -175,6 +229,23 @@ class Places:
 class Memory:
     # Below 15 KiB the contents do not fit into what is left of the hole.
     HOLES_KIB = [11, 14, 17]
+
+    def test_memory_held_while_chkdsk_runs(self):
+        # The free-memory helper stands in for CHKDSK, started by TAVRIN
+        # through the command interpreter: TAVRIN's own blocks, its program
+        # and its environment, hold at most 9 KiB; the contents' block has
+        # been given back. What the interpreter holds is the benchmark's.
+        m = self.Machine(self)
+        for stand_in in ["CHKDSK.BAT", "CHKDSK.EXE"]:
+            if m.exists(stand_in):
+                os.remove(m.path(stand_in))
+        m.put(FREEMEM_EXE, "CHKDSK.EXE")
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["TAVRIN O > NUL"], day=3)
+        _, held_by_tavrin = [int(x) for x in m.read("FREE.TXT").split()]
+        self.assertLessEqual(held_by_tavrin, 9 * 1024)
+        # Its program's block, at the least, is TAVRIN's.
+        self.assertGreater(held_by_tavrin, len(FRESH))
 
     def test_loaded_into_a_hole_below_a_resident_block(self):
         def run(kib):

@@ -1,26 +1,32 @@
-"""Runs DOS programs on FreeDOS, a real DOS kernel, booted under QEMU for the
-tests. A: is a copy of the boot floppy with the run's batch as AUTOEXEC.BAT;
+"""Runs DOS programs on a real DOS kernel booted under QEMU for the tests:
+FreeDOS, or MS-DOS 4.00. A: is a copy of the kernel's boot floppy with the
+run's batch as AUTOEXEC.BAT;
 C: is a partitioned FAT16 hard disk that holds the machine's folder; B: is a
 floppy of the run's own, if any. The batch ends QEMU through its debug-exit
 port; a boot that does not get there in time fails and keeps a picture of
 its screen. A run is judged by the files it leaves, as under DOSBox."""
 
+import atexit
 import os
 import shutil
 import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 from dosbox import CHKDSK_STUB_EXE, DosFolder
 from tavrin_files import DATES
 
-FREEDOS_IMAGE = os.environ.get("TAVRIN_FREEDOS_IMAGE", "")
-QEMU = shutil.which("qemu-system-i386")
-TIMEOUT = int(os.environ.get("FREEDOS_TIMEOUT", "60"))
+# The kernel the tests boot (freedos or msdos), its boot floppy, and the
+# QEMU that CMake found.
+KERNEL = os.environ.get("TAVRIN_REAL_DOS", "freedos")
+IMAGE = os.environ.get("TAVRIN_REAL_DOS_IMAGE", "")
+QEMU = os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
+TIMEOUT = int(os.environ.get("REAL_DOS_TIMEOUT", "60"))
 # Where the pictures of boots that did not end are kept.
-PICTURES = os.environ.get("TAVRIN_FREEDOS_PICTURES", tempfile.gettempdir())
+PICTURES = os.environ.get("TAVRIN_REAL_DOS_PICTURES", tempfile.gettempdir())
 
 # The batch calls this last: mov dx,0F4h / mov al,0 / out dx,al, QEMU's
 # debug-exit port; int 20h should the port be missing.
@@ -38,14 +44,18 @@ FAT16_PARTITION = 0x06
 MTOOLS_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
 
 _hard_disk_template = None
+_hard_disk_template_lock = threading.Lock()
+# What a process of tests makes once, removed when it ends.
+_PROCESS_WORK = tempfile.mkdtemp(prefix="tavrin-real-dos-")
+atexit.register(shutil.rmtree, _PROCESS_WORK, True)
 
 
 def available():
-    """Why the FreeDOS tests cannot run here, or None when they can."""
-    if not FREEDOS_IMAGE:
-        return "no FreeDOS boot floppy given (TAVRIN_FREEDOS_IMAGE)"
-    if not os.path.isfile(FREEDOS_IMAGE):
-        return f"the FreeDOS boot floppy {FREEDOS_IMAGE} is missing"
+    """Why the tests on the kernel cannot run here, or None when they can."""
+    if not IMAGE:
+        return f"no boot floppy of {KERNEL} given (TAVRIN_REAL_DOS_IMAGE)"
+    if not os.path.isfile(IMAGE):
+        return f"the boot floppy {IMAGE} is missing"
     if QEMU is None:
         return "qemu-system-i386 is missing (Debian package qemu-system-x86)"
     return None
@@ -61,25 +71,31 @@ def chs(lba):
 def hard_disk_template():
     """An empty partitioned FAT16 disk, made once per process."""
     global _hard_disk_template
-    if _hard_disk_template is None:
-        folder = tempfile.mkdtemp(prefix="tavrin-freedos-disk-")
-        path = os.path.join(folder, "HD.IMG")
-        last = DISK_SECTORS - 1
-        entry = (b"\x80" + chs(PARTITION_START) + bytes([FAT16_PARTITION]) + chs(last) +
-                 PARTITION_START.to_bytes(4, "little") +
-                 (DISK_SECTORS - PARTITION_START).to_bytes(4, "little"))
-        mbr = bytearray(512)
-        mbr[0x1BE:0x1BE + 16] = entry
-        mbr[510:512] = b"\x55\xAA"
-        with open(path, "wb") as disk:
-            disk.write(mbr)
-            disk.truncate(DISK_SECTORS * 512)
-        subprocess.run(["mkfs.fat", "-F", "16", "-h", str(PARTITION_START),
-                        "-g", f"{HEADS}/{SECTORS}", f"--offset={PARTITION_START}", "-n", "TAVRIN",
-                        path, str((DISK_SECTORS - PARTITION_START) // 2)],
-                       check=True, capture_output=True)
-        _hard_disk_template = path
+    with _hard_disk_template_lock:
+        if _hard_disk_template is None:
+            _hard_disk_template = _make_hard_disk(os.path.join(_PROCESS_WORK, "HD.IMG"))
     return _hard_disk_template
+
+
+def _make_hard_disk(path):
+    """A partitioned FAT16 disk at path, empty; gives path."""
+    last = DISK_SECTORS - 1
+    entry = (b"\x80" + chs(PARTITION_START) + bytes([FAT16_PARTITION]) + chs(last) +
+             PARTITION_START.to_bytes(4, "little") +
+             (DISK_SECTORS - PARTITION_START).to_bytes(4, "little"))
+    mbr = bytearray(512)
+    mbr[0x1BE:0x1BE + 16] = entry
+    mbr[510:512] = b"\x55\xAA"
+    with open(path, "wb") as disk:
+        disk.write(mbr)
+        disk.truncate(DISK_SECTORS * 512)
+    # One reserved sector, as DOS's FORMAT writes it: with more, MS-DOS 4
+    # finds the root directory empty. -a keeps mkfs.fat from adding more.
+    subprocess.run(["mkfs.fat", "-F", "16", "-a", "-R", "1", "-h", str(PARTITION_START),
+                    "-g", f"{HEADS}/{SECTORS}", f"--offset={PARTITION_START}", "-n", "TAVRIN",
+                    path, str((DISK_SECTORS - PARTITION_START) // 2)],
+                   check=True, capture_output=True)
+    return path
 
 
 def mtools(*arguments):
@@ -95,14 +111,15 @@ def text_screen(data):
     return "\n".join(rows).rstrip()
 
 
-class FreeDosMachine(DosFolder):
-    """A folder that is drive C: of a FreeDOS machine, as DosMachine is of a
-    DOSBox one, with the CHKDSK stand-in as C:\\CHKDSK.EXE."""
+class RealDosMachine(DosFolder):
+    """A folder that is drive C: of a machine booting the kernel, as
+    DosMachine is of a DOSBox one, with the CHKDSK stand-in as
+    C:\\CHKDSK.EXE. Both kernels' COMMAND.COM is the shell and COMSPEC."""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         super().__init__(test, tavrin_at)
         self.put(CHKDSK_STUB_EXE, "CHKDSK.EXE")
-        self.work = tempfile.mkdtemp(prefix="tavrin-freedos-")
+        self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
         if test is not None:
             test.addCleanup(shutil.rmtree, self.work, True)
         self.floppy_b = None
@@ -134,12 +151,14 @@ class FreeDosMachine(DosFolder):
 
     def run(self, commands, day=1, version=None, qemu_options=()):
         floppy_a = os.path.join(self.work, "A.IMG")
-        shutil.copy(FREEDOS_IMAGE, floppy_a)
+        shutil.copy(IMAGE, floppy_a)
         os.chmod(floppy_a, 0o644)
         batch = ["@ECHO OFF", "C:", *commands, "A:\\QEXIT.COM"]
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         if version is not None:
+            # FreeDOS's kernel reports the version that CONFIG.SYS names.
+            assert KERNEL == "freedos", "only FreeDOS can report another DOS version"
             config = self._read_from(floppy_a, "CONFIG.SYS")
             self._put_on(floppy_a, "CONFIG.SYS", config + f"VERSION={version}\r\n".encode())
 
@@ -178,7 +197,7 @@ class FreeDosMachine(DosFolder):
             screen = self._keep_screen(monitor)
             os.killpg(process.pid, signal.SIGKILL)
             process.communicate()
-            raise AssertionError(f"FreeDOS did not reach the end of its batch within {TIMEOUT} s: "
+            raise AssertionError(f"{KERNEL} did not reach the end of its batch within {TIMEOUT} s: "
                                  f"{commands}\n{screen}")
         self.elapsed = time.monotonic() - start
         if process.returncode != QEMU_EXITED_BY_BATCH:
@@ -204,7 +223,7 @@ class FreeDosMachine(DosFolder):
 
     def _keep_screen(self, monitor):
         """A picture of the screen kept for the log, and its text."""
-        picture = tempfile.NamedTemporaryFile(prefix="tavrin-freedos-screen-", suffix=".ppm",
+        picture = tempfile.NamedTemporaryFile(prefix=f"tavrin-{KERNEL}-screen-", suffix=".ppm",
                                               dir=PICTURES, delete=False).name
         memory = os.path.join(self.work, "screen.bin")
         try:
@@ -215,7 +234,10 @@ class FreeDosMachine(DosFolder):
                 for command in ["", f"screendump {picture}", f'pmemsave 0xb8000 4000 "{memory}"']:
                     s.sendall(command.encode() + b"\n" if command else b"")
                     while not answer.endswith(b"(qemu) "):
-                        answer += s.recv(4096)
+                        chunk = s.recv(4096)
+                        if not chunk:
+                            raise OSError("the monitor closed")
+                        answer += chunk
                     answer = b""
             with open(memory, "rb") as f:
                 text = text_screen(f.read())

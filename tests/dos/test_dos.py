@@ -13,7 +13,6 @@ from tavrin_files import created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
 FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
-FREEMEM_EXE = os.path.join(BUILD_DOS, "FREEMEM.EXE")
 VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
 
 
@@ -71,6 +70,10 @@ class Paths(dos_cases.Paths, unittest.TestCase):
         self.assertLess(refused.elapsed, paused.elapsed - 1.5)
         self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), 18)
         self.assertEqual(paused.read("TAVRIN.EXE"), FRESH)
+
+
+class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
+    Machine = DosMachine
 
 
 class Screen(dos_cases.Screen, unittest.TestCase):
@@ -180,6 +183,24 @@ class CriticalErrors(unittest.TestCase):
                 self.assertEqual(m.read("FAKEDOS.TXT"), answer)
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
 
+    def test_a_disk_error_at_the_open_creates_nothing(self):
+        # The drive fails as the settings file is looked for: DOS 3.0 can
+        # only be answered Ignore and then says "file not found", which must
+        # not lead to creating the file on that disk.
+        for version, answer in [("3 30", b"3"), ("3 0", b"0")]:
+            with self.subTest(version=version):
+                m = DosMachine(self)
+                m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+                before = files_of(m)
+                m.run([f"ver set {version}", "FAKEDOS N", "TAVRIN > OUT.TXT", *ERRORLEVELS,
+                       "FAKEDOS ?"], day=4)
+                self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
+                self.assertEqual(m.read("OUT.TXT"), TRAP + b" 21   0 \r\n")
+                self.assertEqual(m.read("FAKEDOS.TXT"), answer)
+                self.assertEqual(files_of(m), before)
+                self.assertEqual(m.checks(), 0)
+
     def test_chkdsk_gets_the_critical_error_handler_dos_had(self):
         m = DosMachine(self)
         m.put(VECTOR_EXE, "VECTOR.EXE")
@@ -193,19 +214,6 @@ class CriticalErrors(unittest.TestCase):
 class Memory(dos_cases.Memory, unittest.TestCase):
     Machine = DosMachine
     HOLES_KIB = range(11, 18)
-
-    def test_memory_held_while_chkdsk_runs(self):
-        # The free-memory helper stands in for CHKDSK: started from the batch
-        # file, then by TAVRIN. Between the two lie TAVRIN's block and
-        # environment and the command interpreter's share; the contents'
-        # block has been given back.
-        m = DosMachine(self)
-        os.remove(m.path("CHKDSK.BAT"))
-        m.put(FREEMEM_EXE, "CHKDSK.EXE")
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
-        m.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
-        direct, through_tavrin = [int(x) for x in m.read("FREE.TXT").split()]
-        self.assertLessEqual(direct - through_tavrin, 9 * 1024, direct - through_tavrin)
 
 
 class Disks(unittest.TestCase):
@@ -265,6 +273,39 @@ class Entry(unittest.TestCase):
             if calls == 3:
                 break
         self.assertEqual(calls, 3)
+
+
+class Interrupts(unittest.TestCase):
+    def test_every_int_but_the_entry_and_exec_keeps_the_32_bit_registers(self):
+        # The BIOS and DOS keep only the 16-bit registers, so every INT of
+        # the code goes through the two routines that keep the rest. The
+        # exceptions: the entry, which runs on any CPU until it knows it has
+        # 32-bit registers (the version, the refusal line, its end), and
+        # EXEC, after which SS:SP must come back first.
+        symbols = {}
+        with open(TAVRIN_EXE + ".map") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2 and parts[0].startswith("0x") and parts[1].isidentifier():
+                    symbols[parts[1]] = int(parts[0], 16)
+                elif len(parts) >= 2 and parts[0].startswith("0x") and parts[1] == "code_end":
+                    symbols["code_end"] = int(parts[0], 16)
+        routines = sorted((address, name) for name, address in symbols.items()
+                          if address < symbols["code_end"])
+        listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
+                                  f"--start-address={HEADER_SIZE}",
+                                  f"--stop-address={HEADER_SIZE + symbols['code_end']}", TAVRIN_EXE],
+                                 capture_output=True, text=True, check=True).stdout
+        found = []
+        for line in listing.splitlines():
+            parts = line.split("\t")
+            if len(parts) >= 3 and parts[2].startswith("int "):
+                # Addresses in the image, as the map gives them, follow the header.
+                address = int(parts[0].strip().rstrip(":"), 16) - HEADER_SIZE
+                routine = [name for start, name in routines if start <= address][-1]
+                found.append((routine, parts[2].split()[-1]))
+        self.assertEqual(sorted(found), sorted([("_start", "$0x21")] * 3 + [
+            ("dos_unchecked", "$0x21"), ("bios", "$0x10"), ("dos_exec", "$0x21")]))
 
 
 class Package(unittest.TestCase):

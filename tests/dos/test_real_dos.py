@@ -1,17 +1,19 @@
-"""End-to-end tests of the real TAVRIN.EXE on FreeDOS, a real DOS kernel,
-booted under QEMU: a DOS that holds written bytes back, reports a failing
-disk through INT 24h and runs batch files in its own shell. TAVRIN.EXE lies
-on a partitioned FAT16 hard disk C:, or on a floppy B:."""
+"""End-to-end tests of the real TAVRIN.EXE on a real DOS kernel booted under
+QEMU, FreeDOS or MS-DOS 4.00 (TAVRIN_REAL_DOS): a DOS that holds written
+bytes back, reports a failing disk through INT 24h and runs batch files in
+its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
+floppy B:. The suites that one kernel cannot give are left out of the other's
+list in tests/CMakeLists.txt."""
 
 import unittest
 
 import dos_cases
-import freedos
+import real_dos
 from dos_cases import ERRORLEVELS, FIRST_RUN, FRESH, NEEDS, TRAP, files_of, side_by_side, status_of
-from freedos import FreeDosMachine
+from real_dos import KERNEL, RealDosMachine
 from tavrin_files import with_settings
 
-MISSING = freedos.available()
+MISSING = real_dos.available()
 if MISSING:
     raise unittest.SkipTest(MISSING)
 
@@ -27,12 +29,18 @@ FILE_NOT_FOUND = b" 2    0 \r\n"
 
 
 class Paths(dos_cases.Paths, unittest.TestCase):
-    Machine = FreeDosMachine
+    Machine = RealDosMachine
+
+
+class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
+    Machine = RealDosMachine
 
 
 class OldDos(unittest.TestCase):
+    """FreeDOS only: its kernel can report an older DOS (VERSION=)."""
+
     def test_dos_2_gets_one_line_and_nothing_is_created(self):
-        m = FreeDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m = RealDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
         m.write("WORK\\KEEP.TXT", b"kept")
         before = files_of(m)
         m.run(["SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\", *ERRORLEVELS],
@@ -42,15 +50,15 @@ class OldDos(unittest.TestCase):
 
 
 class Screen(dos_cases.Screen, unittest.TestCase):
-    Machine = FreeDosMachine
+    Machine = RealDosMachine
 
 
 class Places(dos_cases.Places, unittest.TestCase):
-    Machine = FreeDosMachine
+    Machine = RealDosMachine
 
 
 class Memory(dos_cases.Memory, unittest.TestCase):
-    Machine = FreeDosMachine
+    Machine = RealDosMachine
 
 
 class WriteProtectedFloppy(unittest.TestCase):
@@ -58,7 +66,8 @@ class WriteProtectedFloppy(unittest.TestCase):
     are flushed. Each settings write must fail before anything reports it,
     before CHKDSK, and without a question at boot."""
 
-    VERSIONS = ["7.10", "3.30", "3.10", "3.00"]
+    # FreeDOS reports each version that CONFIG.SYS names; MS-DOS only its own.
+    VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}[KERNEL]
     RUNS = [
         # tail, interval, last day: a new interval; a first run after
         # TAVRIN 07 (0 at 200, today at 204), which ran CHKDSK and then asked
@@ -71,20 +80,23 @@ class WriteProtectedFloppy(unittest.TestCase):
 
         def boot(case):
             version, (tail, interval, last) = case
-            m = FreeDosMachine(self)
+            m = RealDosMachine(self)
             stored = with_settings(FRESH, p200=interval, p204=last)
             m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
-            m.run([f"B:\\TAVRIN {tail} > OUT.TXT", *ERRORLEVELS, "ECHO on>C:\\ON.TXT"],
+            before = files_of(m)
+            m.run([f"B:\\TAVRIN {tail} > OUT.TXT", *ERRORLEVELS, "ECHO went on>C:\\ON.TXT"],
                   day=4, version=version)
-            return m, stored
+            return m, before
 
-        for (version, (tail, _, _)), (m, stored) in zip(cases, side_by_side(boot, cases)):
+        # QEMU keeps the floppy's image unchanged whatever DOS does: the line,
+        # the status, CHKDSK and the current drive C: tell what the run did.
+        for (version, (tail, _, _)), (m, before) in zip(cases, side_by_side(boot, cases)):
             with self.subTest(version=version, tail=tail):
                 self.assertEqual(m.read("OUT.TXT"), TRAP + WRITE_PROTECTED)
                 self.assertEqual(status_of(m), "2")
                 self.assertTrue(m.exists("ON.TXT"))
                 self.assertEqual(m.checks(), 0)
-                self.assertEqual(m.read_floppy_b("TAVRIN.EXE"), stored)
+                self.assertEqual(files_of(m), dict(before, **{"ON.TXT": b"went on\r\n"}))
 
 
 class DeviceNotReady(unittest.TestCase):
@@ -92,19 +104,30 @@ class DeviceNotReady(unittest.TestCase):
         # Standard output a device that is not ready, a serial port that is
         # not there: the error line fails too, and DOS must not flush the
         # failed write after TAVRIN has ended.
-        m = FreeDosMachine(self)
+        m = RealDosMachine(self)
         stored = with_settings(FRESH, p200="3", p204="1")
         m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
-        m.run(["B:\\TAVRIN 5 > AUX", *ERRORLEVELS], day=4, qemu_options=["-serial", "none"])
+        m.run(["B:\\TAVRIN 5 > AUX", *ERRORLEVELS, "ECHO went on>C:\\ON.TXT"], day=4,
+              qemu_options=["-serial", "none"])
         self.assertEqual(status_of(m), "2")
-        self.assertEqual(m.read_floppy_b("TAVRIN.EXE"), stored)
+        self.assertTrue(m.exists("ON.TXT"))
 
 
 class CommandInterpreter(unittest.TestCase):
     def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
-        m = FreeDosMachine(self)
+        m = RealDosMachine(self)
         m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
         m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
+        self.assertEqual(status_of(m), "0")
+        self.assertEqual(m.read("CHKDSK.LOG").count(b"ran by COMMAND"), 1)
+
+    def test_chkdsk_gets_no_handle_of_tavrins(self):
+        # TAVRIN's output is not redirected here: FreeCOM keeps a redirection's
+        # file open, and its children get it. Any handle from 5 on that the
+        # stand-in finds open is then one that TAVRIN handed on.
+        m = RealDosMachine(self)
+        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
         self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
 
@@ -116,7 +139,7 @@ class CommandInterpreter(unittest.TestCase):
 
         def boot(case):
             comspec, _ = case
-            m = FreeDosMachine(self)
+            m = RealDosMachine(self)
             m.make_floppy_b(None)
             m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
             m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", "SET COMSPEC=A:\\COMMAND.COM",
@@ -136,7 +159,7 @@ class FullFloppy(unittest.TestCase):
     def test_a_renamed_copy_leaves_no_settings_file_without_its_program(self):
         # A renamed copy on a full floppy cannot create its settings file;
         # a later TAVRIN line on the PATH must not find an empty one.
-        m = FreeDosMachine(self)
+        m = RealDosMachine(self)
         m.make_floppy_b({"CD.EXE": FRESH}, fill=True)
         m.run(["B:\\CD > OUT.TXT", *ERRORLEVELS], day=2)
         self.assertEqual(m.read("OUT.TXT"), TRAP + DISK_FULL)
