@@ -47,10 +47,14 @@ def status_of(machine):
     return machine.read("STATUS.TXT").strip().decode()
 
 
+# How many emulators a suite runs at once: what ctest was told it takes.
+EMULATORS_AT_ONCE = int(os.environ.get("TAVRIN_EMULATORS_AT_ONCE") or os.cpu_count() or 1)
+
+
 def side_by_side(work, cases):
-    """work(case) for each case, the machines booting side by side; the
-    results in the order of the cases."""
-    with ThreadPoolExecutor(max_workers=len(cases)) as pool:
+    """work(case) for each case, the machines booting side by side, as many
+    at once as the suite may; the results in the order of the cases."""
+    with ThreadPoolExecutor(max_workers=max(1, min(len(cases), EMULATORS_AT_ONCE))) as pool:
         return list(pool.map(work, cases))
 
 
@@ -167,6 +171,42 @@ class UpperHalves:
                         self.assertEqual(log[n].count(b"ran"), checks, log[n])
                         self.assertEqual(m.read(f"P{n}\\TAVRIN.EXE"),
                                          with_settings(FRESH, p200=p200, p204=p204))
+
+
+class OldDos:
+    def test_dos_2_gets_one_line_and_nothing_is_created(self):
+        # The program on the PATH, the current directory elsewhere, where a
+        # stray settings file would land.
+        m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m.write("WORK\\KEEP.TXT", b"kept")
+        lines = m.report_dos_version(2, 11)
+        before = files_of(m)
+        m.run([*lines, "SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\",
+               *ERRORLEVELS], day=4)
+        self.assertEqual((status_of(m), m.read("OUT.TXT")), ("2", NEEDS))
+        self.assertEqual(files_of(m), before, "a file was created or changed")
+
+
+class CommandInterpreter:
+    def test_an_interpreter_that_cannot_be_loaded_leaves_the_check_due(self):
+        # COMSPEC names a file that is not there: DOS's "file not found",
+        # and no check recorded that did not run, with and without a wrap.
+        cases = [("3", "1", 4), ("3", "6", 2)]
+
+        def boot(case):
+            interval, last, today = case
+            m = self.Machine(self)
+            m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
+            m.run(["SET COMSPEC=C:\\NONE.COM", "C:\\TAVRIN > OUT.TXT",
+                   f"SET COMSPEC={m.COMSPEC}", *ERRORLEVELS], day=today)
+            return m
+
+        for (interval, last, today), m in zip(cases, side_by_side(boot, cases)):
+            with self.subTest(last=last, today=today):
+                self.assertEqual(m.read("OUT.TXT"), TRAP + b" 2    0 \r\n")
+                self.assertEqual(status_of(m), "2")
+                self.assertEqual(m.checks(), 0)
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200=interval, p204=last))
 
 
 class Screen:

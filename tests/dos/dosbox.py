@@ -16,8 +16,13 @@ BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
 TAVRIN_EXE = os.path.join(BUILD_DOS, "TAVRIN.EXE")
 SCREEN_EXE = os.path.join(BUILD_DOS, "SCREEN.EXE")
 CHKDSK_STUB_EXE = os.path.join(BUILD_DOS, "CHKSTUB.EXE")
-LIBFAKETIME = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
-               glob.glob("/usr/lib/faketime/libfaketime.so.1"))[0]
+# The day is set with libfaketime; a machine without it fails at the first
+# run, not when this module is imported.
+LIBFAKETIME = next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
+                        glob.glob("/usr/lib/faketime/libfaketime.so.1")), None)
+# The DOSBox that CMake found.
+DOSBOX = os.environ.get("TAVRIN_DOSBOX") or "dosbox"
+FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
 TIMEOUT = int(os.environ.get("DOSBOX_TIMEOUT", "60"))
 
 CONFIG = """[sdl]
@@ -97,19 +102,31 @@ class DosFolder:
 class DosMachine(DosFolder):
     """Drive C: of a DOSBox machine, with a CHKDSK stub batch file."""
 
+    COMSPEC = "Z:\\COMMAND.COM"
+
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         super().__init__(test, tavrin_at)
         with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
             stub.write(CHKDSK_STUB)
 
+    def report_dos_version(self, major, minor):
+        """The batch lines after which programs are told that DOS version.
+        DOSBox's own "ver set" changes no service, so a DOS 2 comes from a
+        resident of ours that also takes away what DOS 2 lacks."""
+        if major >= 3:
+            return [f"ver set {major} {minor}"]
+        self.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        return ["C:\\FAKEDOS 2"]
+
     def run(self, commands, day=1, machine="svga_s3"):
         config = self.path("RUN.CONF")
         with open(config, "w") as f:
             f.write(CONFIG.format(machine=machine, folder=self.folder, commands="\n".join(commands)))
+        assert LIBFAKETIME, "DOSBox's day is set with libfaketime: apt-get install faketime"
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", TZ="UTC",
                    LD_PRELOAD=LIBFAKETIME, FAKETIME="@" + DATES[day])
         start = time.monotonic()
-        process = subprocess.Popen(["dosbox", "-conf", config, "-noconsole"], env=env,
+        process = subprocess.Popen([DOSBOX, "-conf", config, "-noconsole"], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    start_new_session=True, cwd=self.folder)
         try:

@@ -16,7 +16,7 @@ import tempfile
 import threading
 import time
 
-from dosbox import CHKDSK_STUB_EXE, DosFolder
+from dosbox import CHKDSK_STUB_EXE, FAKEDOS_EXE, DosFolder
 from tavrin_files import DATES
 
 # The kernel the tests boot (freedos or msdos), its boot floppy, and the
@@ -116,9 +116,12 @@ class RealDosMachine(DosFolder):
     DosMachine is of a DOSBox one, with the CHKDSK stand-in as
     C:\\CHKDSK.EXE. Both kernels' COMMAND.COM is the shell and COMSPEC."""
 
+    COMSPEC = "A:\\COMMAND.COM"
+
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         super().__init__(test, tavrin_at)
         self.put(CHKDSK_STUB_EXE, "CHKDSK.EXE")
+        self.version = None
         self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
         if test is not None:
             test.addCleanup(shutil.rmtree, self.work, True)
@@ -149,6 +152,17 @@ class RealDosMachine(DosFolder):
                                  capture_output=True, text=True, check=True).stdout
         return sorted(line.split("/")[-1] for line in listing.split())
 
+    def report_dos_version(self, major, minor):
+        """The batch lines after which programs are told that DOS version:
+        FreeDOS's kernel reports what its CONFIG.SYS names (VERSION=), for
+        the next run; on MS-DOS a resident of ours makes a DOS 2."""
+        if KERNEL == "freedos":
+            self.version = f"{major}.{minor:02d}"
+            return []
+        assert (major, minor) == (2, 11), "MS-DOS 4.00 can be made to look like DOS 2.11 only"
+        self.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        return ["C:\\FAKEDOS 2"]
+
     def run(self, commands, day=1, version=None, qemu_options=()):
         floppy_a = os.path.join(self.work, "A.IMG")
         shutil.copy(IMAGE, floppy_a)
@@ -156,6 +170,7 @@ class RealDosMachine(DosFolder):
         batch = ["@ECHO OFF", "C:", *commands, "A:\\QEXIT.COM"]
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
+        version = version or self.version
         if version is not None:
             # FreeDOS's kernel reports the version that CONFIG.SYS names.
             assert KERNEL == "freedos", "only FreeDOS can report another DOS version"

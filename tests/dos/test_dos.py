@@ -128,20 +128,17 @@ class ErrorTrap(unittest.TestCase):
         self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
         self.assertEqual(m.checks(), 0)
 
-    def test_missing_command_interpreter_leaves_the_check_due(self):
-        for interval, last, today in [("3", "1", 4), ("3", "6", 2)]:
-            with self.subTest(last=last, today=today):
-                m = DosMachine(self)
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
-                m.run(["SET COMSPEC=C:\\NONE.COM", "TAVRIN > OUT.TXT", *ERRORLEVELS], day=today)
-                self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
-                self.assertEqual(m.read("OUT.TXT"), TRAP + b" 2    0 \r\n")
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200=interval, p204=last))
-                self.assertEqual(m.checks(), 0)
+
+class OldDos(dos_cases.OldDos, unittest.TestCase):
+    Machine = DosMachine
+
+
+class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
+    Machine = DosMachine
 
 
 class OldSystems(unittest.TestCase):
-    """A DOS before 3.0, or one that gives no usable program path."""
+    """A DOS that gives no usable program path."""
 
     def started_from_a_work_directory(self, fake):
         # The program on the PATH, the current directory elsewhere, where a
@@ -154,9 +151,6 @@ class OldSystems(unittest.TestCase):
                "TAVRIN > C:\\OUT.TXT", *ERRORLEVELS], day=4)
         self.assertEqual(files_of(m), before, "a file was created or changed")
         return m.read("STATUS.TXT").strip(), m.read("OUT.TXT")
-
-    def test_dos_2_gets_one_line_and_nothing_is_created(self):
-        self.assertEqual(self.started_from_a_work_directory("2"), (b"2", NEEDS))
 
     def test_no_program_path_and_a_bare_name_end_in_the_trap(self):
         for fake in ["P", "B"]:

@@ -5,6 +5,7 @@ its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
 floppy B:. The suites that one kernel cannot give are left out of the other's
 list in tests/CMakeLists.txt."""
 
+import os
 import unittest
 
 import dos_cases
@@ -18,14 +19,12 @@ if MISSING:
     raise unittest.SkipTest(MISSING)
 
 # DOS's error numbers: INT 24h's codes 0 (write-protected) and 0Ch (general
-# failure, a drive without a disk) plus 19, a disk that is full, a path not
-# found (FreeDOS's answer for a drive that does not exist) and a file not
-# found.
+# failure, a drive without a disk) plus 19, a disk that is full, and a path
+# not found (the answer for a drive that does not exist).
 WRITE_PROTECTED = b" 19   0 \r\n"
 GENERAL_FAILURE = b" 31   0 \r\n"
 DISK_FULL = b" 39   0 \r\n"
 PATH_NOT_FOUND = b" 3    0 \r\n"
-FILE_NOT_FOUND = b" 2    0 \r\n"
 
 
 class Paths(dos_cases.Paths, unittest.TestCase):
@@ -36,17 +35,8 @@ class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
     Machine = RealDosMachine
 
 
-class OldDos(unittest.TestCase):
-    """FreeDOS only: its kernel can report an older DOS (VERSION=)."""
-
-    def test_dos_2_gets_one_line_and_nothing_is_created(self):
-        m = RealDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
-        m.write("WORK\\KEEP.TXT", b"kept")
-        before = files_of(m)
-        m.run(["SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\", *ERRORLEVELS],
-              version="2.11")
-        self.assertEqual((status_of(m), m.read("OUT.TXT")), ("2", NEEDS))
-        self.assertEqual(files_of(m), before)
+class OldDos(dos_cases.OldDos, unittest.TestCase):
+    Machine = RealDosMachine
 
 
 class Screen(dos_cases.Screen, unittest.TestCase):
@@ -113,7 +103,9 @@ class DeviceNotReady(unittest.TestCase):
         self.assertTrue(m.exists("ON.TXT"))
 
 
-class CommandInterpreter(unittest.TestCase):
+class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
+    Machine = RealDosMachine
+
     def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
         m = RealDosMachine(self)
         m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
@@ -131,18 +123,17 @@ class CommandInterpreter(unittest.TestCase):
         self.assertEqual(status_of(m), "0")
         self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
 
-    def test_an_interpreter_that_cannot_be_loaded_ends_in_the_trap(self):
+    def test_an_interpreter_on_a_drive_without_a_disk_ends_in_the_trap(self):
         # B: has no disk: the look-up fails under TAVRIN's handler, with
         # DOS's code for the critical error, instead of DOS asking.
-        cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", PATH_NOT_FOUND),
-                 ("C:\\NONE.COM", FILE_NOT_FOUND)]
+        cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", PATH_NOT_FOUND)]
 
         def boot(case):
             comspec, _ = case
             m = RealDosMachine(self)
             m.make_floppy_b(None)
             m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
-            m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", "SET COMSPEC=A:\\COMMAND.COM",
+            m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", f"SET COMSPEC={m.COMSPEC}",
                    *ERRORLEVELS], day=4)
             return m
 
@@ -166,3 +157,42 @@ class FullFloppy(unittest.TestCase):
         self.assertEqual(status_of(m), "2")
         self.assertNotIn("TAVRIN.EXE", m.floppy_b_names())
         self.assertNotIn(FIRST_RUN, m.read("OUT.TXT"))
+
+
+class MsDosChkdsk(unittest.TestCase):
+    """MS-DOS 4.00 only (the FreeDOS floppy has no CHKDSK): its own
+    CHKDSK.COM, found on the PATH by COMMAND, checks the current drive when
+    TAVRIN runs it, on a floppy and on the hard disk."""
+
+    CASES = [
+        # drive, tail, last day: an override, then a due run, on a Thursday
+        ("C", "O", "2"), ("C", "", "1"), ("B", "O", "2"), ("B", "", "1"),
+    ]
+
+    def test_chkdsk_reports_and_then_tavrin_goes_on(self):
+        def boot(case):
+            drive, tail, last = case
+            m = RealDosMachine(self, tavrin_at=None)
+            os.remove(m.path("CHKDSK.EXE"))
+            settings = with_settings(FRESH, p200="3", p204=last)
+            if drive == "B":
+                m.make_floppy_b({"TAVRIN.EXE": settings})
+            else:
+                m.write("TAVRIN.EXE", settings)
+            m.run(["SET PATH=A:\\", "CLS", f"{drive}:", f"TAVRIN {tail}", *ERRORLEVELS, "C:",
+                   "C:\\SCREEN"], day=4)
+            return m
+
+        for (drive, tail, last), m in zip(self.CASES, side_by_side(boot, self.CASES)):
+            with self.subTest(drive=drive, tail=tail):
+                self.assertEqual(status_of(m), "0")
+                rows = [chars.rstrip().decode("cp437") for chars, _ in m.screen()]
+                report = [n for n, row in enumerate(rows) if row.endswith("bytes total disk space")]
+                free = [n for n, row in enumerate(rows) if row.endswith("bytes free")]
+                self.assertEqual(len(report), 1, rows)
+                self.assertEqual(len(free), 1, rows)
+                after = [row for row in rows[free[0] + 1:] if row and not row.endswith(">")]
+                self.assertEqual(after, ["1 more day for CHKDSK (Friday).",
+                                         "CHKDSK is monitored by TAVRIN."] if tail else [], rows)
+                stored = m.read_floppy_b("TAVRIN.EXE") if drive == "B" else m.read("TAVRIN.EXE")
+                self.assertEqual(stored, with_settings(FRESH, p200="3", p204="4"))

@@ -53,10 +53,15 @@ def batch():
 
 # The emulator itself, not the PC it emulates, sometimes stops with a
 # WebAssembly error ("null function or function signature mismatch"), seen
-# in about one session of ten on the CPUs before the 386; such a session is
-# run again. A PC that hangs is never run again: it fails.
+# in about one session of ten on the CPUs before the 386, more often on a
+# loaded machine; such a session is run again, and every retry is logged.
+# A suite that needed more than one fails: it would hide what it is for. A
+# PC that hangs is never run again: it fails.
 EMULATOR_CRASH = "RuntimeError: null function or function signature mismatch"
 TRIES = 3
+MOST_RETRIES = 1
+NODE = os.environ.get("TAVRIN_NODE") or "node"
+retries = []
 
 
 def session(cputype, machine, files):
@@ -67,8 +72,12 @@ def session(cputype, machine, files):
                          commands="\n".join(batch()))
     job = {"conf": conf, "done": "DONE.TXT", "seconds": TIMEOUT,
            "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
-    for _ in range(TRIES):
-        process = subprocess.Popen(["node", SESSION_JS], stdin=subprocess.PIPE,
+    for attempt in range(1, TRIES + 1):
+        if attempt > 1:
+            retries.append((cputype, machine))
+            print(f"DOSBox-X ({cputype}, {machine}): the emulator crashed, try {attempt} of "
+                  f"{TRIES}", file=sys.stderr, flush=True)
+        process = subprocess.Popen([NODE, SESSION_JS], stdin=subprocess.PIPE,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                    env=dict(os.environ, NODE_PATH=NODE_MODULES),
                                    start_new_session=True)
@@ -89,8 +98,10 @@ def session(cputype, machine, files):
     return {name: base64.b64decode(data) for name, data in result["files"].items()}
 
 
-def sessions(setups, files):
-    return side_by_side(lambda setup: session(*setup, files), setups)
+def sessions(test, setups, files):
+    results = side_by_side(lambda setup: session(*setup, files), setups)
+    test.assertLessEqual(len(retries), MOST_RETRIES, f"sessions run again: {retries}")
+    return results
 
 
 def outputs(run_count):
@@ -102,7 +113,7 @@ class OldCpus(unittest.TestCase):
         setups = [(cpu, card) for cpu in PRE_386_CPUS for card in CARDS]
         stored = with_settings(FRESH, p200="3", p204="1")
         before = {"TAVRIN.EXE": stored, "CHKDSK.BAT": CHKDSK_STUB}
-        for (cpu, card), after in zip(setups, sessions(setups, before)):
+        for (cpu, card), after in zip(setups, sessions(self, setups, before)):
             with self.subTest(cputype=cpu, machine=card):
                 for run in range(1, len(TAILS) + 1):
                     self.assertEqual(after[f"OUT{run}.TXT"], NEEDS, f"TAVRIN {TAILS[run - 1]}")
@@ -118,7 +129,7 @@ class Cpus386And486(unittest.TestCase):
         # 5 from today, and the override, which runs the CHKDSK stand-in.
         setups = [("386", "vgaonly"), ("486", "svga_s3")]
         before = {"TAVRIN.EXE": FRESH, "CHKDSK.BAT": CHKDSK_STUB}
-        for (cpu, card), after in zip(setups, sessions(setups, before)):
+        for (cpu, card), after in zip(setups, sessions(self, setups, before)):
             with self.subTest(cputype=cpu, machine=card):
                 self.assertTrue(after["OUT1.TXT"].startswith(
                     b"TAVRIN has been set for its default 3 day frequency.\r\n"))
