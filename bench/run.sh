@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The benchmarks: builds the release programs, installs hyperfine, strace and
 # DOSBox when missing, and prints one table of figure, goal and measured.
+# MS-DOS 4.00's floppy is taken from TAVRIN_MSDOS_IMAGE, by default
+# ../shared/msdos4/MSDOS4.IMG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-missing.sh hyperfine strace dosbox faketime
+scripts/install-missing.sh hyperfine strace dosbox faketime qemu-system-x86 dosfstools mtools
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 exec python3 bench/bench.py build
