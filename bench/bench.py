@@ -65,10 +65,15 @@ def host(work):
     fd = re.search(r"= (\d+)$", opened[0]).group(1)
     after_open = lines[lines.index(opened[0]) + 1:]
     count = {call: sum(1 for line in after_open if re.match(rf"(?:{call})\({fd}[,)]", line))
-             for call in ("read|pread64", "pwrite64", "close")}
-    rows.append(("host: calls on the settings file, due run", "1 open, 1 read, 1 write, 1 close",
+             for call in ("read|pread64", "pwrite64", "fdatasync", "close")}
+    rows.append(("host: calls on the settings file, due run",
+                 "1 open, 1 read, 1 write, 1 sync, 1 close",
                  f"{len(opened)} open, {count['read|pread64']} read, {count['pwrite64']} write, "
-                 f"{count['close']} close"))
+                 f"{count['fdatasync']} sync, {count['close']} close"))
+    # The refused run writes nothing, so it syncs nothing.
+    subprocess.run(["strace", "-f", "-o", trace, tavrin, "8"], env=env, capture_output=True)
+    syncs = sum(1 for line in open(trace) if re.search(r"\b(fsync|fdatasync)\(", line))
+    rows.append(("host: syncs in a refused run", "none", f"{syncs}"))
 
 
 def dos():

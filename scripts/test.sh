@@ -33,5 +33,5 @@ if [ -s build-test/real_dos_left_out.txt ]; then
   cat build-test/real_dos_left_out.txt
   echo "Give a floppy's path in its variable, for example"
   echo "TAVRIN_FREEDOS_IMAGE=../shared/freedos/FREEDOS.IMG TAVRIN_MSDOS_IMAGE=../shared/msdos4/MSDOS4.IMG scripts/test.sh"
-  echo "The README's section on the tests on real DOS says where the floppies come from."
+  echo "The README's section \"The real DOS floppies\" says where they come from."
 fi

@@ -35,6 +35,45 @@ void JoinPath(char (&path)[PATH_MAX], std::string_view directory, char separator
   *at = '\0';
 }
 
+// The directory's entries on the disk.
+void SyncFolder(std::string_view directory, char separator) {
+  static char folder[PATH_MAX];
+  JoinPath(folder, directory, separator, {});
+  const int opened = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) FailWith(errno);
+  if (fsync(opened) != 0) FailWith(errno);
+  CloseFile(opened);
+}
+
+// Makes the settings file at path, holding initialBytes, without ever
+// replacing one: written whole and synced under the temporary name, then
+// linked to its name, which fails should another run have made it
+// meanwhile; then that one is used. A leftover temporary file of a run cut
+// short is removed first, never followed, and the directory is synced so
+// that the new name survives a power cut.
+void CreateWhole(const char* path, std::string_view directory, char separator,
+                 std::string_view name, std::string_view initialBytes) {
+  static char temporary[PATH_MAX];
+  JoinPath(temporary, directory, separator, name, TEMPORARY_SUFFIX);
+  if (unlink(temporary) != 0 && errno != ENOENT) FailWith(errno);
+  const int created = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (created < 0) FailWith(errno);
+  WriteFileAt(created, 0, initialBytes);
+  CloseFile(created);
+  if (link(temporary, path) != 0 && errno != EEXIST) {
+    // A file system without hard links, FAT for one, still renames without
+    // replacing.
+    if (errno != EPERM) FailWith(errno);
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0) {
+      SyncFolder(directory, separator);
+      return;
+    }
+    if (errno != EEXIST) FailWith(errno);
+  }
+  if (unlink(temporary) != 0) FailWith(errno);
+  SyncFolder(directory, separator);
+}
+
 }  // namespace
 
 FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
@@ -43,15 +82,7 @@ FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::str
   JoinPath(path, directory, separator, name);
   int file = open(path, O_RDWR | O_CLOEXEC);
   if (file < 0 && errno == ENOENT) {
-    // Written whole under a temporary name, then renamed: a run cut short
-    // leaves no settings file with less. A leftover temporary file is reused.
-    static char temporary[PATH_MAX];
-    JoinPath(temporary, directory, separator, name, TEMPORARY_SUFFIX);
-    const int created = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (created < 0) FailWith(errno);
-    WriteFileAt(created, 0, initialBytes);
-    CloseFile(created);
-    if (rename(temporary, path) != 0) FailWith(errno);
+    CreateWhole(path, directory, separator, name, initialBytes);
     file = open(path, O_RDWR | O_CLOEXEC);
   }
   if (file < 0) FailWith(errno);
@@ -87,6 +118,9 @@ void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) 
   } else if (static_cast<std::size_t>(written) != bytes.size()) {
     FailWith(ENOSPC);
   }
+  // On the disk before anything reports it: a full or failing disk, a quota
+  // or a network file system may only tell at write-back.
+  if (fdatasync(file) != 0) FailWith(errno);
 }
 
 void CloseFile(FileHandle file) {

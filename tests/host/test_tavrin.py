@@ -4,6 +4,7 @@ copied in, faketime for the weekday and a CHKDSK stub first on PATH."""
 import os
 import pty
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -224,6 +225,86 @@ class Colour(unittest.TestCase):
         os.close(controller)
         self.assertTrue(out.startswith(b"\x1b[91;40mThe syntax"), out[:20])
         self.assertIn(b"should you reboot.\r\n\x1b[32m\r\nWhen you start", out)
+
+
+class SettingsFileOnDisk(unittest.TestCase):
+    """The real file calls: nothing reported before it is on the disk, no
+    settings file replaced, nothing followed."""
+
+    def faulty(self, m, modes, **more):
+        return dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"], FAULTY_IO=modes, **more)
+
+    def test_a_call_that_fails_ends_in_the_trap_with_its_number(self):
+        # An existing file for the writes; a missing one for its creation.
+        # The numbers are Linux's: EDQUOT, EIO, EMLINK, EXDEV.
+        # A write whose sync failed may be in the file: it is not reported.
+        cases = [("pwrite-fails", "3", 122), ("fdatasync-fails", None, 5),
+                 ("link-fails", "", 31), ("no-hard-links,rename-fails", "", 18)]
+        for modes, interval_after, code in cases:
+            with self.subTest(modes=modes):
+                m = Machine(self)
+                if interval_after != "":
+                    m.write_settings(settings(3, 1))
+                status, out, _, _ = m.run("5", day=2, env=self.faulty(m, modes))
+                self.assertEqual(status, 2)
+                self.assertEqual(out, TRAP + f" {code} ".encode().ljust(5) + b" 0 \n")
+                if interval_after == "":
+                    self.assertFalse(os.path.exists(m.settings_path))
+                elif interval_after:
+                    self.assertEqual(m.read_settings(), settings(interval_after, 1))
+
+    def test_a_file_system_without_hard_links_still_creates_the_file(self):
+        m = Machine(self)
+        status, out, _, _ = m.run("5", day=2, env=self.faulty(m, "no-hard-links"))
+        self.assertEqual((status, out[:41]), (0, b"The interval for CHKDSK has been set for "))
+        self.assertEqual(m.read_settings(), created_with(p200="5", p204="2"))
+        self.assertEqual(sorted(os.listdir(m.dir)), ["TAVRIN.EXE", "stubs", "tavrin"])
+
+    def test_a_run_killed_while_it_creates_the_file_leaves_none_short(self):
+        # A file size limit of 0 ends the run with SIGXFSZ at its first write,
+        # in the temporary file; the next run succeeds.
+        m = Machine(self)
+        killed = subprocess.run(["bash", "-c", 'ulimit -f 0 && exec "$@"', "bash",
+                                 *m.command([], 2)], capture_output=True, env=m.env, timeout=30)
+        self.assertEqual(killed.returncode, -signal.SIGXFSZ, killed.stderr)
+        self.assertFalse(os.path.exists(m.settings_path))
+        status, out, _, _ = m.run(day=2)
+        self.assertEqual(status, 0)
+        self.assertEqual(m.read_settings(), created_with(p200="3", p204="2"))
+
+    def test_racing_runs_keep_the_settings_of_the_one_that_finished_first(self):
+        # The first run is held as it puts its new file in place; meanwhile a
+        # second makes the file and sets the interval 5.
+        m = Machine(self)
+        held, release = os.path.join(m.dir, "held"), os.path.join(m.dir, "release")
+        first = subprocess.Popen(m.command([], 2), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 env=self.faulty(m, "hold-at-link", FAULTY_IO_HELD=held,
+                                                 FAULTY_IO_RELEASE=release), cwd="/")
+        for _ in range(1000):
+            if os.path.exists(held):
+                break
+            time.sleep(0.01)
+        self.assertTrue(os.path.exists(held), "the first run never reached its link")
+        status, out, _, _ = m.run("5", day=2)
+        self.assertEqual((status, out.splitlines()[0]),
+                         (0, b"The interval for CHKDSK has been set for 5 days."))
+        open(release, "w").close()
+        first.communicate(timeout=30)
+        self.assertEqual(m.read_settings()[199:204], b"5\0\0\0" + b"2")
+        self.assertFalse(os.path.exists(m.settings_path + ".new"))
+
+    def test_a_planted_link_as_the_temporary_name_is_not_followed(self):
+        m = Machine(self)
+        outside = os.path.join(m.dir, "outside.txt")
+        with open(outside, "wb") as f:
+            f.write(b"not TAVRIN's")
+        os.symlink(outside, m.settings_path + ".new")
+        status, _, _, _ = m.run(day=2)
+        self.assertEqual(status, 0)
+        with open(outside, "rb") as f:
+            self.assertEqual(f.read(), b"not TAVRIN's")
+        self.assertEqual(m.read_settings(), created_with(p200="3", p204="2"))
+        self.assertFalse(os.path.lexists(m.settings_path + ".new"))
 
 
 class ErrorTrap(unittest.TestCase):
