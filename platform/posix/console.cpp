@@ -8,10 +8,12 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "platform/posix/arguments.h"
 
 namespace {
 
 int column = 1;
+bool coloursChanged = false;
 
 // A run's text mostly fits one buffer and so costs one write.
 std::array<char, 4096> pending;
@@ -68,6 +70,7 @@ void WriteSgr(int foreground, int background, bool withBackground) {
   }
   sequence.bytes[sequence.length++] = 'm';
   WriteAll({sequence.bytes.data(), sequence.length});
+  coloursChanged = true;
 }
 
 }  // namespace
@@ -108,4 +111,13 @@ void ConsoleSetForeground(int foreground) {
 
 void ConsoleSetColours(int foreground, int background) {
   WriteSgr(foreground, background, true);
+}
+
+// A shell's prompt would go on in the run's last colour: the DOS program
+// leaves the colours as DOS users know it, a Linux terminal gets its own back.
+void ConsoleRestoreColours() {
+  constexpr std::string_view SGR_RESET = "\x1b[0m";
+  if (!coloursChanged) return;
+  // The program is ending: a failure here changes nothing.
+  if (write(STDOUT_FILENO, SGR_RESET.data(), SGR_RESET.size()) < 0) return;
 }

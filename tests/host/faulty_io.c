@@ -102,7 +102,8 @@ int link(const char* from, const char* to) {
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
   static int (*real)(int, const char*, int, const char*, unsigned);
-  if (!real) real = (int (*)(int, const char*, int, const char*, unsigned))dlsym(RTLD_NEXT, "renameat2");
+  if (!real)
+    real = (int (*)(int, const char*, int, const char*, unsigned))dlsym(RTLD_NEXT, "renameat2");
   if (Mode("rename-fails")) return Fail(EXDEV);
   return real(fromFolder, from, toFolder, to, flags);
 }

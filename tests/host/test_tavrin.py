@@ -204,7 +204,9 @@ class Colour(unittest.TestCase):
         status, out = self.run_on_terminal(m, dict(m.env, TERM="xterm"), day=1)
         self.assertEqual(status, 0)
         self.assertTrue(out.startswith(b"\x1b[34mAlready CHKDSKed for today."), out)
-        self.assertEqual(out.count(b"\x1b"), 1)
+        # The terminal's own colours back at the end, for the shell's prompt.
+        self.assertTrue(out.endswith(BANNER.replace(b"\n", b"\r\n") + b"\x1b[0m"), out)
+        self.assertEqual(out.count(b"\x1b"), 2)
         without_term = dict(m.env)
         without_term.pop("TERM", None)
         no_colour = {"TERM=dumb": dict(m.env, TERM="dumb"),
@@ -225,6 +227,39 @@ class Colour(unittest.TestCase):
         os.close(controller)
         self.assertTrue(out.startswith(b"\x1b[91;40mThe syntax"), out[:20])
         self.assertIn(b"should you reboot.\r\n\x1b[32m\r\nWhen you start", out)
+        self.assertTrue(out.endswith(b"\r\n\x1b[0m"), out[-20:])
+
+
+class LinuxConventions(unittest.TestCase):
+    """The Linux program answers --help, -h and --version as Linux programs do."""
+
+    def test_help_options_show_the_help_screen(self):
+        for option in ["--help", "-h"]:
+            with self.subTest(option=option):
+                m = Machine(self)
+                status, out, elapsed, _ = m.run(option)
+                self.assertEqual(status, 0)
+                self.assertTrue(out.startswith(b"The syntax for TAVRIN is:\n"), out)
+                self.assertEqual(out.count(b"\n"), 18)
+                self.assertGreaterEqual(elapsed, PAUSE)
+                self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
+
+    def test_version_prints_one_line_at_once_and_touches_no_file(self):
+        # The version at the top of NEWS, the release's notes.
+        news = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "NEWS")
+        with open(news) as f:
+            version = f.readline().split()[1].rstrip(",")
+        m = Machine(self)
+        status, out, elapsed, _ = m.run("--version")
+        self.assertEqual((status, out), (0, f"tavrin {version}\n".encode()))
+        self.assertLess(elapsed, 1.0)
+        self.assertEqual(sorted(os.listdir(m.dir)), ["stubs", "tavrin"])
+
+    def test_other_options_are_refused_as_before(self):
+        m = Machine(self)
+        status, out, _, _ = m.run("--help", "me")
+        self.assertEqual(status, 1)
+        self.assertTrue(out.startswith(b"The command line parameter you used is illegal.\n"))
 
 
 class SettingsFileOnDisk(unittest.TestCase):
