@@ -159,6 +159,23 @@ class FullFloppy(unittest.TestCase):
         self.assertNotIn(FIRST_RUN, m.read("OUT.TXT"))
 
 
+class ChkdskBatch(unittest.TestCase):
+    def test_a_chkdsk_bat_first_on_the_path_is_what_tavrin_runs(self):
+        # The manual's advice for a CHKDSK line with a drive or /F: a
+        # CHKDSK.BAT holding that line, in a directory that comes on the PATH
+        # before DOS's own. The stand-in for DOS's CHKDSK logs its tail. No
+        # redirection: FreeCOM would hand its file on to the stand-in.
+        m = RealDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        os.remove(m.path("CHKDSK.EXE"))
+        m.put(real_dos.CHKDSK_STUB_EXE, "DOS\\CHKDSK.EXE")
+        m.write("BAT\\CHKDSK.BAT", b"@C:\\DOS\\CHKDSK C: /F\r\n")
+        m.write("UTIL\\TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.run(["SET PATH=C:\\BAT;C:\\DOS;C:\\UTIL", "TAVRIN", *ERRORLEVELS], day=4)
+        self.assertEqual(status_of(m), "0")
+        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND for C: /F\r\n")
+        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+
+
 class MsDosChkdsk(unittest.TestCase):
     """MS-DOS 4.00 only (the FreeDOS floppy has no CHKDSK): its own
     CHKDSK.COM, found on the PATH by COMMAND, checks the current drive when
