@@ -118,7 +118,8 @@ critical_error:
 # the upper halves changed, and DOS, being 16-bit code, hands on what the
 # BIOS did under it. EBX, ESI, EDI and EBP, which the compiled code keeps
 # values in, come back as they were; EAX, ECX and EDX hold what the service
-# gave in AX, CX and DX, zero-extended. The flags are the service's.
+# gave in AX, CX and DX, zero-extended. The flags are the service's, but for
+# the direction flag, which is cleared.
 dos_unchecked:
         call    keeping_registers
         int     $0x21
@@ -129,7 +130,7 @@ bios:   call    keeping_registers
         ret
 
 # Called from the two above: runs the interrupt that follows the call, and
-# returns to their caller. Nothing here changes the flags.
+# returns to their caller. Not reentrant: no handler of ours calls DOS.
 keeping_registers:
         popw    %cs:interrupt_call
         pushl   %ebp

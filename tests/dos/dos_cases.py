@@ -126,22 +126,21 @@ class UpperHalves:
     the 16-bit registers. With HALVES resident, which changes the upper
     halves of the general registers after every BIOS call (B), or after
     every DOS call too (D), each path still ends as it should. One boot for
-    each, every path in its own directory, all on a Thursday (4)."""
+    each, every path in its own directory, all on a Thursday (4), its text
+    on the screen through the video BIOS as at a real start of the machine."""
 
     DAY = 4
-    REFUSED = b"The command line parameter you used is illegal.\r\n"
     CASES = [
-        # tail, interval, last day, status, checks, output begins, 200 and 204 after
-        ("?", "3", "2", "0", 0, b"The syntax for TAVRIN is:\r\n", ("3", "2")),
-        ("", None, None, "0", 0, FIRST_RUN, ("3", "4")),
-        ("", "3", "2", "0", 0, b"1 more day for CHKDSK (Friday).\r\n" + BANNER, ("3", "2")),
-        ("", "3", "1", "0", 1, b"CHKDSK stub ran\r\n", ("3", "4")),
-        ("", "5", "6", "0", 1, b"CHKDSK stub ran\r\n", ("5", "4")),
-        ("O", "3", "2", "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Friday).\r\n" + BANNER,
-         ("3", "4")),
-        ("5", "3", "2", "0", 0, b"The interval for CHKDSK has been set for 5 days.\r\n", ("5", "4")),
-        ("8", "3", "2", "1", 0, REFUSED + b"The maximum frequency", ("3", "2")),
-        ("X", "3", "2", "1", 0, REFUSED + b"You entered an illegal character.", ("3", "2")),
+        # tail, interval, last day, status, checks, 200 and 204 after
+        ("?", "3", "2", "0", 0, ("3", "2")),
+        ("", None, None, "0", 0, ("3", "4")),
+        ("", "3", "2", "0", 0, ("3", "2")),
+        ("", "3", "1", "0", 1, ("3", "4")),
+        ("", "5", "6", "0", 1, ("5", "4")),
+        ("O", "3", "2", "0", 1, ("3", "4")),
+        ("5", "3", "2", "0", 0, ("5", "4")),
+        ("8", "3", "2", "1", 0, ("3", "2")),
+        ("X", "3", "2", "1", 0, ("3", "2")),
     ]
 
     def test_every_path_with_the_upper_halves_changed(self):
@@ -153,7 +152,7 @@ class UpperHalves:
                 settings = FRESH if interval is None else with_settings(FRESH, p200=interval,
                                                                           p204=last)
                 m.write(f"P{n}\\TAVRIN.EXE", settings)
-                lines += [f"ECHO path {n}>>C:\\CHKDSK.LOG", f"C:\\P{n}\\TAVRIN {tail} > C:\\P{n}\\OUT.TXT",
+                lines += [f"ECHO path {n}>>C:\\CHKDSK.LOG", f"C:\\P{n}\\TAVRIN {tail}",
                           *errorlevel_lines(n, f"C:\\P{n}\\STATUS.TXT")]
             m.run([*lines, "ECHO went on>C:\\ON.TXT"], day=self.DAY)
             return m
@@ -163,11 +162,9 @@ class UpperHalves:
             with self.subTest(mode=mode):
                 self.assertTrue(m.exists("ON.TXT"), "the batch did not go on")
                 log = m.read("CHKDSK.LOG").split(b"path ")[1:]
-                for n, (tail, _, _, status, checks, out, (p200, p204)) in enumerate(self.CASES):
+                for n, (tail, _, _, status, checks, (p200, p204)) in enumerate(self.CASES):
                     with self.subTest(tail=tail, path=n):
                         self.assertEqual(m.read(f"P{n}\\STATUS.TXT").strip().decode(), status)
-                        self.assertTrue(m.read(f"P{n}\\OUT.TXT").startswith(out),
-                                        m.read(f"P{n}\\OUT.TXT"))
                         self.assertEqual(log[n].count(b"ran"), checks, log[n])
                         self.assertEqual(m.read(f"P{n}\\TAVRIN.EXE"),
                                          with_settings(FRESH, p200=p200, p204=p204))

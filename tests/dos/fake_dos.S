@@ -142,13 +142,8 @@ open:   testb   $OPEN_CRITICAL, %cs:mode
         mov     %cs:critical_flags, %ah
         and     $~0x07, %ah
         or      $READ_ERROR_IN_DIRECTORY, %ah
-        mov     $DRIVE_C, %al
-        int     $0x24
+        call    raise_critical
         pop     %di
-        push    %ax
-        add     $'0', %al
-        call    note
-        pop     %ax
         cmp     $3, %al
         mov     $FAIL_ON_INT24, %ax
         je      set_carry
@@ -190,13 +185,8 @@ write:  testb   $WRITES_FAIL, %cs:mode
 2:      push    %di
         mov     $WRITE_PROTECTED, %di
         mov     %cs:critical_flags, %ah
-        mov     $DRIVE_C, %al
-        int     $0x24
+        call    raise_critical
         pop     %di
-        push    %ax
-        add     $'0', %al
-        call    note
-        pop     %ax
         cmp     $1, %al
         jne     3f
         decb    %cs:retries
@@ -226,6 +216,17 @@ clear_carry:
         andb    $0xFE, 6(%bp)
         pop     %bp
         iret
+
+# INT 24h for drive C:, with DI the error and AH the flags, as DOS raises
+# it; gives the answer in AL, which the log notes.
+raise_critical:
+        mov     $DRIVE_C, %al
+        int     $0x24
+        push    %ax
+        add     $'0', %al
+        call    note
+        pop     %ax
+        ret
 
 # Appends AL to the log.
 note:   push    %bx
