@@ -127,6 +127,10 @@ class RealDosMachine(DosFolder):
             test.addCleanup(shutil.rmtree, self.work, True)
         self.floppy_b = None
 
+    def remove(self):
+        super().remove()
+        shutil.rmtree(self.work, True)
+
     def make_floppy_b(self, files, write_protected=False, fill=False):
         """B: a 1.44 MB floppy holding files {name: bytes}, and with fill a
         file FILL.BIN that takes all the room left; None leaves the drive empty."""
