@@ -120,6 +120,7 @@ critical_error:
 # values in, come back as they were; EAX, ECX and EDX hold what the service
 # gave in AX, CX and DX, zero-extended. The flags are the service's, but for
 # the direction flag, which is cleared.
+        .globl  dos_unchecked, bios
 dos_unchecked:
         call    keeping_registers
         int     $0x21
@@ -160,11 +161,10 @@ needs_386_and_dos_3:
         .ascii  "TAVRIN needs an 80386 and DOS 3.0 or later.\r\n$"
 
         .bss
-        .globl  dos_unchecked, bios
         .globl  psp_segment, critical_error_code, dos_commits
 psp_segment:
         .word   0
-# Nonzero from DOS 3.3 on: file.S commits with AH=68h.
+# Nonzero from DOS 3.3 on: files.S commits with AH=68h.
 dos_commits:
         .byte   0
 critical_error_code:
