@@ -43,20 +43,35 @@ ECHO done>DONE.TXT
 """
 
 
-def batch():
-    """TAVRIN with each tail, its output in OUTn.TXT."""
+def batch(to_files):
+    """TAVRIN with each tail: its output in OUTn.TXT, or on the console
+    after a line "run n"."""
     lines = []
     for run, tail in enumerate(TAILS, 1):
-        lines += [f"TAVRIN {tail} > OUT{run}.TXT", *errorlevel_lines(run)]
-    return lines
+        if to_files:
+            lines += [f"TAVRIN {tail} > OUT{run}.TXT", *errorlevel_lines(run)]
+        else:
+            lines += [f"ECHO run {run}", f"TAVRIN {tail}", *errorlevel_lines(run)]
+    return ["@ECHO OFF", *lines]
+
+
+def console_runs(stdout):
+    """What each run of batch(to_files=False) wrote to the console, which the
+    emulator copies to its standard output."""
+    text = stdout.replace("\r", "")
+    return [text.split(f"run {run}\n", 1)[1].split("\n", 1)[0] + "\n"
+            if f"run {run}\n" in text else None for run in range(1, len(TAILS) + 1)]
 
 
 # The emulator itself, not the PC it emulates, sometimes stops with a
-# WebAssembly error ("null function or function signature mismatch"), seen
-# in about one session of ten on the CPUs before the 386, more often on a
-# loaded machine; such a session is run again, and every retry is logged.
-# A suite that needed more than one fails: it would hide what it is for. A
-# PC that hangs is never run again: it fails.
+# WebAssembly error ("null function or function signature mismatch"). On
+# the CPUs before the 386 it comes from a program's output redirected to a
+# file, in one session of ten or more on a loaded machine, and never from
+# output to the console (none in 72 sessions of four runs each, against 13
+# in 48 with redirection, 24 at once on 15 CPUs): the old CPUs' runs write
+# to the console. Such a session is run again, and every retry is logged; a
+# suite that needed more than one fails, since it would hide what it is
+# for. A PC that hangs is never run again: it fails.
 EMULATOR_CRASH = "RuntimeError: null function or function signature mismatch"
 TRIES = 3
 MOST_RETRIES = 1
@@ -64,12 +79,12 @@ NODE = os.environ.get("TAVRIN_NODE") or "node"
 retries = []
 
 
-def session(cputype, machine, files):
+def session(cputype, machine, files, to_files):
     """One DOSBox-X session of the batch over drive C: holding files; gives
-    the files of C: afterwards."""
+    the files of C: afterwards and what the console showed."""
     year, month, day = DATES[DAY].split()[0].split("-")
     conf = CONFIG.format(machine=machine, cputype=cputype, date=f"{month}/{day}/{year}",
-                         commands="\n".join(batch()))
+                         commands="\n".join(batch(to_files)))
     job = {"conf": conf, "done": "DONE.TXT", "seconds": TIMEOUT,
            "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
     for attempt in range(1, TRIES + 1):
@@ -95,17 +110,16 @@ def session(cputype, machine, files):
     if not result["finished"]:
         raise AssertionError(f"DOSBox-X ({cputype}, {machine}) did not reach the end of its "
                              f"batch within {TIMEOUT} s:\n{result['stdout'][-2000:]}")
-    return {name: base64.b64decode(data) for name, data in result["files"].items()}
+    return ({name: base64.b64decode(data) for name, data in result["files"].items()},
+            result["stdout"])
 
 
-def sessions(test, setups, files):
-    results = side_by_side(lambda setup: session(*setup, files), setups)
+def sessions(test, setups, files, to_files):
+    results = side_by_side(lambda setup: session(*setup, files, to_files), setups)
     test.assertLessEqual(len(retries), MOST_RETRIES, f"sessions run again: {retries}")
     return results
 
 
-def outputs(run_count):
-    return {f"OUT{run}.TXT" for run in range(1, run_count + 1)} | {"STATUS.TXT", "DONE.TXT"}
 
 
 class OldCpus(unittest.TestCase):
@@ -113,13 +127,14 @@ class OldCpus(unittest.TestCase):
         setups = [(cpu, card) for cpu in PRE_386_CPUS for card in CARDS]
         stored = with_settings(FRESH, p200="3", p204="1")
         before = {"TAVRIN.EXE": stored, "CHKDSK.BAT": CHKDSK_STUB}
-        for (cpu, card), after in zip(setups, sessions(self, setups, before)):
+        results = sessions(self, setups, before, to_files=False)
+        for (cpu, card), (after, console) in zip(setups, results):
             with self.subTest(cputype=cpu, machine=card):
-                for run in range(1, len(TAILS) + 1):
-                    self.assertEqual(after[f"OUT{run}.TXT"], NEEDS, f"TAVRIN {TAILS[run - 1]}")
+                self.assertEqual(console_runs(console), [NEEDS.decode().replace("\r", "")] * len(TAILS),
+                                 console[-2000:])
                 self.assertEqual(after["STATUS.TXT"].split(), [b"2"] * len(TAILS))
                 self.assertEqual(after["TAVRIN.EXE"], stored)
-                self.assertEqual(set(after), set(before) | outputs(len(TAILS)))
+                self.assertEqual(set(after), set(before) | {"STATUS.TXT", "DONE.TXT"})
                 self.assertNotIn("CHKDSK.LOG", after)
 
 
@@ -129,7 +144,7 @@ class Cpus386And486(unittest.TestCase):
         # 5 from today, and the override, which runs the CHKDSK stand-in.
         setups = [("386", "vgaonly"), ("486", "svga_s3")]
         before = {"TAVRIN.EXE": FRESH, "CHKDSK.BAT": CHKDSK_STUB}
-        for (cpu, card), after in zip(setups, sessions(self, setups, before)):
+        for (cpu, card), (after, _) in zip(setups, sessions(self, setups, before, to_files=True)):
             with self.subTest(cputype=cpu, machine=card):
                 self.assertTrue(after["OUT1.TXT"].startswith(
                     b"TAVRIN has been set for its default 3 day frequency.\r\n"))
