@@ -103,9 +103,10 @@ def dos():
 def msdos_chkdsk():
     """MS-DOS 4.00's own CHKDSK, its "bytes free" line when AUTOEXEC.BAT runs
     it and when TAVRIN does: what TAVRIN and the interpreter it starts hold."""
-    if real_dos.available():
+    missing = real_dos.available()
+    if missing:
         rows.append(("DOS: memory held while MS-DOS's CHKDSK runs", "none set",
-                     f"not measured: {real_dos.available()}"))
+                     f"not measured: {missing}"))
         return
     machine = real_dos.RealDosMachine(tavrin_at=None)
     try:

@@ -8,7 +8,7 @@
 #include <array>
 
 #include "platform/failure.h"
-#include "platform/posix/arguments.h"
+#include "platform/posix/posix_shared.h"
 
 namespace {
 

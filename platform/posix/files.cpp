@@ -60,17 +60,13 @@ void CreateWhole(const char* path, std::string_view directory, char separator,
   if (created < 0) FailWith(errno);
   WriteFileAt(created, 0, initialBytes);
   CloseFile(created);
-  if (link(temporary, path) != 0 && errno != EEXIST) {
-    // A file system without hard links, FAT for one, still renames without
-    // replacing.
-    if (errno != EPERM) FailWith(errno);
-    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0) {
-      SyncFolder(directory, separator);
-      return;
-    }
-    if (errno != EEXIST) FailWith(errno);
-  }
-  if (unlink(temporary) != 0) FailWith(errno);
+  const bool linked = link(temporary, path) == 0 || errno == EEXIST;
+  // A file system without hard links, FAT for one, still renames without
+  // replacing.
+  const bool renamed = !linked && errno == EPERM &&
+                       renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0;
+  if (!linked && !renamed && errno != EEXIST) FailWith(errno);
+  if (!renamed && unlink(temporary) != 0) FailWith(errno);
   SyncFolder(directory, separator);
 }
 

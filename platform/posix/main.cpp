@@ -2,7 +2,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "platform/posix/arguments.h"
+#include "platform/posix/posix_shared.h"
 #include "run/driver.h"
 
 int main(int argc, char** argv) {

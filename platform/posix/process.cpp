@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
-#include "platform/posix/arguments.h"
+#include "platform/posix/posix_shared.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 // as a line to C:\CHKDSK.LOG, followed by " for" and its command tail when it
 // has one, and by " and got handle n" for each handle from 5 on that it found
 // open: one its starters did not keep to themselves.
+#include <string_view>
+
 #include "tests/dos/helper.h"
 
 namespace {
@@ -33,18 +35,19 @@ extern "C" [[noreturn]] void DosMain() {
     if (c < ' ' || c > '~') break;
     line[length++] = static_cast<char>(c);
   }
+  const auto append = [&](std::string_view text) {
+    for (const char c : text) line[length++] = c;
+  };
   const std::uint8_t tailLength = PeekByte(psp_segment, PSP_TAIL_LENGTH);
   if (tailLength > 0) {
-    for (const char c : " for") line[length++] = c;
-    --length;  // the literal's NUL
+    append(" for");
     for (std::uint16_t at = 0; at < tailLength; ++at)
       line[length++] = static_cast<char>(PeekByte(psp_segment, PSP_TAIL + at));
   }
   // Device information (AX=4400h) fails only for a handle that is not open.
   for (std::uint16_t handle = FIRST_OWN_HANDLE; handle < HANDLES; ++handle) {
     if (Call(0x4400, handle).carry) continue;
-    for (const char c : " and got handle ") line[length++] = c;
-    --length;  // the literal's NUL
+    append(" and got handle ");
     line[length++] = static_cast<char>('0' + handle / 10);
     line[length++] = static_cast<char>('0' + handle % 10);
   }

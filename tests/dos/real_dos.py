@@ -1,8 +1,7 @@
 """Runs DOS programs on a real DOS kernel booted under QEMU for the tests:
 FreeDOS, or MS-DOS 4.00. A: is a copy of the kernel's boot floppy with the
-run's batch as AUTOEXEC.BAT;
-C: is a partitioned FAT16 hard disk that holds the machine's folder; B: is a
-floppy of the run's own, if any. The batch ends QEMU through its debug-exit
+run's batch as AUTOEXEC.BAT; C: is a partitioned FAT16 hard disk that holds
+the machine's folder; B: is a floppy of the run's own, if any. The batch ends QEMU through its debug-exit
 port; a boot that does not get there in time fails and keeps a picture of
 its screen. A run is judged by the files it leaves, as under DOSBox."""
 

@@ -8,11 +8,10 @@ import zipfile
 import dos_cases
 from dos_cases import (BANNER, ERRORLEVELS, FRESH, HEADER_SIZE, NEEDS, TRAP, files_of,
                        run_tavrin)
-from dosbox import BUILD_DOS, TAVRIN_EXE, DosMachine
+from dosbox import BUILD_DOS, FAKEDOS_EXE, TAVRIN_EXE, DosMachine
 from tavrin_files import created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
-FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
 VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
 
 
