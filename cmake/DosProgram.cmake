@@ -1,6 +1,22 @@
 # Builds dos/TAVRIN.EXE: freestanding 16-bit code, our own start-up code,
 # linker script and MZ header; no library of any DOS compiler.
-set(TAVRIN_DOS_FLAGS
+#
+# TAVRIN.EXE has flags of its own, as Linux's real-mode boot code has its
+# own: it is compiled and linked by custom commands, so that none of the
+# host's flags (CMAKE_CXX_FLAGS and its per-build-type forms, CXXFLAGS,
+# LDFLAGS) reach it. A packager's hardening would be refused for -m16 or
+# change the program, whose every byte is tested on DOS.
+
+# The g++ that builds it: the host's compiler where that is GCC.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(dos_compiler_default ${CMAKE_CXX_COMPILER})
+else()
+  find_program(dos_compiler_default NAMES g++)
+endif()
+set(TAVRIN_DOS_CXX "${dos_compiler_default}" CACHE FILEPATH "The g++ that builds TAVRIN.EXE")
+
+set(TAVRIN_DOS_CXX_FLAGS
+  -std=c++20
   # Real mode on the 80386 that the entry code checks for: later instructions,
   # such as CMOV, would hang it, and dos_call.cpp refuses them.
   -m16 -march=i386
@@ -14,18 +30,57 @@ set(TAVRIN_DOS_FLAGS
   # arguments.
   -Oz -flto -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -mregparm=3
   -fomit-frame-pointer -freg-struct-return -fno-ipa-icf -mrtd -malign-data=abi)
+set(TAVRIN_DOS_ASM_FLAGS -m16)
+set(TAVRIN_DOS_LINK_FLAGS -nostdlib -static -Wl,--gc-sections)
 
-# -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
-file(WRITE ${CMAKE_BINARY_DIR}/dos_probe.cpp "#include <cstdint>\n#include <string_view>\n")
-execute_process(
-  COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 ${TAVRIN_DOS_FLAGS} -fsyntax-only
-          ${CMAKE_BINARY_DIR}/dos_probe.cpp
-  RESULT_VARIABLE TAVRIN_DOS_PROBE ERROR_QUIET OUTPUT_QUIET)
-if(NOT TAVRIN_DOS_PROBE EQUAL 0)
-  if(TAVRIN_REQUIRE_DOS)
-    message(FATAL_ERROR "The DOS program needs the 32-bit C++ headers: apt-get install g++-multilib")
+# Hardening that a compiler may switch on by default (Ubuntu's GCC does),
+# switched off where this compiler knows the option: -m16 refuses CET, and
+# the run-time checks would need a library that DOS has not.
+file(WRITE ${CMAKE_BINARY_DIR}/dos_option_probe.cpp "")
+foreach(option -fcf-protection=none -fno-stack-clash-protection -fno-pie -U_FORTIFY_SOURCE -no-pie)
+  execute_process(
+    COMMAND ${TAVRIN_DOS_CXX} ${option} -fsyntax-only ${CMAKE_BINARY_DIR}/dos_option_probe.cpp
+    RESULT_VARIABLE refused OUTPUT_QUIET ERROR_QUIET)
+  if(NOT refused AND option STREQUAL "-no-pie")
+    list(APPEND TAVRIN_DOS_LINK_FLAGS ${option})
+  elseif(NOT refused)
+    list(APPEND TAVRIN_DOS_CXX_FLAGS ${option})
   endif()
-  message(WARNING "No 32-bit C++ headers (Debian package g++-multilib): building the host program alone, without dos/TAVRIN.EXE")
+endforeach()
+
+# tavrin_dos_compile_command(out source object): in out, the one command line
+# that compiles a source file of the DOS programs, for the build and its check.
+function(tavrin_dos_compile_command out source object)
+  if(source MATCHES "\\.S$")
+    set(flags ${TAVRIN_DOS_ASM_FLAGS})
+  else()
+    set(flags ${TAVRIN_WARNINGS} ${TAVRIN_DOS_CXX_FLAGS})
+  endif()
+  set(${out} ${TAVRIN_DOS_CXX} ${flags} -I${PROJECT_SOURCE_DIR} -c ${source} -o ${object}
+      PARENT_SCOPE)
+endfunction()
+
+# The check: a file that needs what the build needs, compiled as the build
+# compiles. -m16 needs the 32-bit headers of g++-multilib for <cstdint>.
+set(probe ${CMAKE_BINARY_DIR}/dos_probe.cpp)
+file(WRITE ${probe} "#include <cstdint>\n#include <string_view>\n")
+tavrin_dos_compile_command(probe_command ${probe} ${CMAKE_BINARY_DIR}/dos_probe.o)
+execute_process(COMMAND ${probe_command} RESULT_VARIABLE failed ERROR_VARIABLE said OUTPUT_QUIET)
+if(failed)
+  string(REPLACE ";" " " shown_command "${probe_command}")
+  if(said MATCHES "No such file or directory")
+    set(advice "A header is missing: the 32-bit C++ headers come with Debian's package "
+               "g++-multilib (apt-get install g++-multilib).")
+  else()
+    set(advice "The compiler refuses this command line. Give a g++ that builds for -m16 in "
+               "TAVRIN_DOS_CXX (cmake -DTAVRIN_DOS_CXX=/usr/bin/g++).")
+  endif()
+  string(CONCAT why "TAVRIN.EXE cannot be built: the check\n  ${shown_command}\nfailed:\n"
+         "${said}" ${advice})
+  if(TAVRIN_REQUIRE_DOS)
+    message(FATAL_ERROR "${why}")
+  endif()
+  message(WARNING "${why}\nBuilding the host program alone, without dos/TAVRIN.EXE.")
   set(TAVRIN_DOS_BUILT OFF)
   return()
 endif()
@@ -49,50 +104,40 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/runtime.cpp
   platform/dos/settings_layout.cpp)
 
-# Object libraries compiled with the DOS flags, linked to a raw MZ file by the
-# compiler driver, so that link-time optimisation can work across the files.
+# tavrin_dos_program(name output sources...): a target that compiles the
+# sources, each into an object of this program's own, and links them to a
+# raw MZ file by the compiler driver, so that link-time optimisation works
+# across the files. Sources are relative to the top of the tree.
 function(tavrin_dos_program name output)
-  add_library(${name}_objects OBJECT ${ARGN})
-  target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name}_objects PRIVATE
-    $<$<COMPILE_LANGUAGE:CXX>:${TAVRIN_WARNINGS} ${TAVRIN_DOS_FLAGS}>
-    $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-  # The build type's flags come first (-g, or -O3 -DNDEBUG) and the DOS flags
-  # after them, so -Oz wins; the link takes the DOS flags alone. A Debug and a
-  # Release build make the same TAVRIN.EXE.
-  set_target_properties(${name}_objects PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  set(objects "")
+  foreach(source ${ARGN})
+    set(object ${CMAKE_BINARY_DIR}/dos_objects/${name}/${source}.o)
+    tavrin_dos_compile_command(command ${PROJECT_SOURCE_DIR}/${source} ${object})
+    get_filename_component(folder ${object} DIRECTORY)
+    add_custom_command(
+      OUTPUT ${object}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${command} -MD -MF ${object}.d
+      DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+      DEPFILE ${object}.d
+      COMMENT "Compiling ${source} for DOS"
+      VERBATIM)
+    list(APPEND objects ${object})
+  endforeach()
   set(script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
-    COMMAND ${CMAKE_CXX_COMPILER} ${TAVRIN_DOS_FLAGS} -nostdlib -static -Wl,--gc-sections
-            -T ${script} -Wl,-Map,${output}.map -o ${output} $<TARGET_OBJECTS:${name}_objects>
-    DEPENDS ${name}_objects $<TARGET_OBJECTS:${name}_objects> ${script}
-    COMMAND_EXPAND_LISTS
-    COMMENT "Linking ${output}")
+    COMMAND ${TAVRIN_DOS_CXX} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_LINK_FLAGS} -T ${script}
+            -Wl,-Map,${output}.map -o ${output} ${objects}
+    DEPENDS ${objects} ${script}
+    COMMENT "Linking ${output}"
+    VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${output})
 endfunction()
 
+list(TRANSFORM TAVRIN_CORE_SOURCES REPLACE "^${PROJECT_SOURCE_DIR}/" "" OUTPUT_VARIABLE core_sources)
 tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
-  ${TAVRIN_CORE_SOURCES} ${TAVRIN_DOS_PLATFORM_SOURCES})
+  ${core_sources} ${TAVRIN_DOS_PLATFORM_SOURCES})
 
 include(cmake/DosPackage.cmake)
-
-# Helpers of the tests, run beside TAVRIN.EXE under DOSBox; the free-memory
-# helper serves the benchmarks too.
-if(TAVRIN_TESTS)
-  tavrin_dos_program(dos_screen_dump ${CMAKE_BINARY_DIR}/dos/SCREEN.EXE
-    tests/dos/screen_dump.cpp platform/dos/start.S)
-  tavrin_dos_program(dos_eat_memory ${CMAKE_BINARY_DIR}/dos/EATMEM.EXE
-    tests/dos/eat_memory.cpp platform/dos/start.S)
-  tavrin_dos_program(dos_make_hole ${CMAKE_BINARY_DIR}/dos/HOLE.EXE
-    tests/dos/make_hole.cpp platform/dos/start.S)
-  tavrin_dos_program(dos_critical_vector ${CMAKE_BINARY_DIR}/dos/VECTOR.EXE
-    tests/dos/critical_vector.cpp platform/dos/start.S)
-  tavrin_dos_program(dos_fake_dos ${CMAKE_BINARY_DIR}/dos/FAKEDOS.EXE tests/dos/fake_dos.S)
-  tavrin_dos_program(dos_upper_halves ${CMAKE_BINARY_DIR}/dos/HALVES.EXE tests/dos/upper_halves.S)
-  tavrin_dos_program(dos_chkdsk_stub ${CMAKE_BINARY_DIR}/dos/CHKSTUB.EXE
-    tests/dos/chkdsk_stub.cpp platform/dos/start.S)
-endif()
-tavrin_dos_program(dos_free_memory ${CMAKE_BINARY_DIR}/dos/FREEMEM.EXE
-  tests/dos/free_memory.cpp platform/dos/start.S)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake make g++ g++-multilib zip
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVRIN_TESTS=OFF -DTAVRIN_REQUIRE_DOS=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAVRIN_REQUIRE_DOS=ON
 cmake --build build -j "$(nproc)"
 echo "Built build/tavrin, build/dos/TAVRIN.EXE and build/dos/TAVRIN.ZIP. Running tavrin:"
 ./build/tavrin

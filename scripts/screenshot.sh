@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-missing.sh cmake make g++ g++-multilib libgtest-dev python3 dosbox faketime \
   console-setup-linux
-cmake -S . -B build -DTAVRIN_TESTS=ON -DTAVRIN_REQUIRE_TESTS=ON >/dev/null
+cmake -S . -B build -DBUILD_TESTING=ON -DTAVRIN_REQUIRE_TESTS=ON >/dev/null
 cmake --build build -j "$(nproc)" --target tavrin_dos dos_screen_dump >/dev/null
 python3 scripts/screenshot.py

@@ -1,6 +1,10 @@
 """What users get: the installed host program with its manual page, TAVRIN.ZIP
-for DOS, the release's version everywhere, and a build without the tests."""
+for DOS, the release's version everywhere, a build without the tests, and a
+distribution's build with its own flags."""
 
+import datetime
+import io
+import json
 import os
 import re
 import shutil
@@ -150,6 +154,9 @@ class BuildWithoutTests(unittest.TestCase):
         subprocess.run(["cmake", "--build", build, "-j", str(os.cpu_count() or 2)],
                        capture_output=True, check=True)
 
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            self.assertIn("CMAKE_BUILD_TYPE:STRING=Release\n", f.read())
+
         done = subprocess.run(["faketime", DATES[2], os.path.join(build, "tavrin")],
                               capture_output=True, env=dict(os.environ, TZ="UTC"), timeout=30)
         self.assertEqual(done.returncode, 0)
@@ -162,6 +169,175 @@ class BuildWithoutTests(unittest.TestCase):
         machine.put(os.path.join(build, "dos", "TAVRIN.EXE"), "TAVRIN.EXE")
         machine.run(["TAVRIN > OUT.TXT"], day=2)
         self.assertIn(b"default 3 day frequency", machine.read("OUT.TXT"))
+
+
+# Fedora's packaging flags, with -O3 for -O2, and its linker flags but the
+# spec files that only Fedora has.
+PACKAGER_CXXFLAGS = (
+    "-O3 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall "
+    "-Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS "
+    "-fstack-protector-strong -m64 -mtune=generic -fasynchronous-unwind-tables "
+    "-fstack-clash-protection -fcf-protection -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer")
+PACKAGER_LDFLAGS = "-Wl,-z,relro -Wl,--as-needed -Wl,-z,now -Wl,--build-id=sha1"
+# A time no commit of TAVRIN has: 9 September 2001, 01:46:40 UTC.
+GIVEN_EPOCH = 1000000000
+
+
+def git(*arguments, cwd=SOURCE):
+    return subprocess.run(["git", "-C", cwd, *arguments], capture_output=True, text=True)
+
+
+def in_git_checkout(folder):
+    top = git("rev-parse", "--show-toplevel", cwd=folder)
+    return top.returncode == 0 and os.path.realpath(top.stdout.strip()) == os.path.realpath(folder)
+
+
+def zip_times(data):
+    """Every entry's time in a zip, and in the zips it holds."""
+    times = set()
+    with zipfile.ZipFile(io.BytesIO(data)) as package:
+        for info in package.infolist():
+            times.add(info.date_time)
+            if info.filename.endswith(".ZIP"):
+                times |= zip_times(package.read(info))
+    return times
+
+
+def dos_time(epoch):
+    """A time as a zip entry holds it: UTC, to the even second below."""
+    moment = datetime.datetime.fromtimestamp(epoch, datetime.timezone.utc)
+    return moment.timetuple()[:5] + (moment.second - moment.second % 2,)
+
+
+@unittest.skipUnless(os.path.exists(PACKAGE), "the DOS package was not built")
+class PackagerBuild(unittest.TestCase):
+    """A distribution builds in a folder of its own, at another time, with its
+    flags, a compiler that turns on CET by default (as Ubuntu's does) and
+    BUILD_TESTING=OFF; the DOS program and its package come out as in the
+    plain build of the same source."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="tavrin-packager-")
+        cls.source = os.path.join(cls.work, "source")
+        cls.build = os.path.join(cls.work, "build")
+        cls.in_git = in_git_checkout(SOURCE)
+        # The source as it stands, tracked files alone, with git's history,
+        # and a file that nobody committed.
+        if cls.in_git:
+            shutil.copytree(os.path.join(SOURCE, ".git"), os.path.join(cls.source, ".git"),
+                            symlinks=True)
+            for name in git("ls-files").stdout.splitlines():
+                if os.path.isfile(os.path.join(SOURCE, name)):
+                    os.makedirs(os.path.dirname(os.path.join(cls.source, name)), exist_ok=True)
+                    shutil.copy2(os.path.join(SOURCE, name), os.path.join(cls.source, name))
+        else:
+            shutil.copytree(SOURCE, cls.source, ignore=shutil.ignore_patterns("build*"))
+        with open(os.path.join(cls.source, "run", "notes.txt"), "w") as f:
+            f.write("not committed\n")
+
+        compiler = os.path.join(cls.work, "cet-g++")
+        with open(compiler, "w") as f:
+            f.write('#!/bin/sh\nexec g++ -fcf-protection "$@"\n')
+        os.chmod(compiler, 0o755)
+        env = dict(os.environ, CXX=compiler, CXXFLAGS=PACKAGER_CXXFLAGS,
+                   CFLAGS=PACKAGER_CXXFLAGS.replace(" -Wp,-D_GLIBCXX_ASSERTIONS", ""),
+                   LDFLAGS=PACKAGER_LDFLAGS)
+        cls.configured = subprocess.run(
+            ["cmake", "-S", cls.source, "-B", cls.build, "-DBUILD_TESTING=OFF",
+             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
+             "-DTAVRIN_REQUIRE_DOS=ON"], env=env, capture_output=True, text=True, check=True)
+        # The DOS program and the package alone, twice: as the commit
+        # dates it, and at a time SOURCE_DATE_EPOCH gives.
+        build = ["cmake", "--build", cls.build, "-j", str(os.cpu_count() or 2),
+                 "--target", "dos_package"]
+        subprocess.run(build, env=env, capture_output=True, check=True)
+        cls.package = cls.read(os.path.join("dos", "TAVRIN.ZIP"))
+        os.remove(os.path.join(cls.build, "dos", "TAVRIN.ZIP"))
+        subprocess.run(build, env=dict(env, SOURCE_DATE_EPOCH=str(GIVEN_EPOCH)),
+                       capture_output=True, check=True)
+        cls.dated_package = cls.read(os.path.join("dos", "TAVRIN.ZIP"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, True)
+
+    @classmethod
+    def read(cls, name):
+        with open(os.path.join(cls.build, name), "rb") as f:
+            return f.read()
+
+    def test_tavrin_exe_and_the_package_are_those_of_the_plain_build(self):
+        with open(os.path.join(BUILD, "dos", "TAVRIN.EXE"), "rb") as f:
+            self.assertEqual(self.read(os.path.join("dos", "TAVRIN.EXE")), f.read())
+        with open(PACKAGE, "rb") as f:
+            self.assertEqual(self.package, f.read())
+
+    def test_every_entry_carries_the_date_of_the_release(self):
+        if os.environ.get("SOURCE_DATE_EPOCH"):
+            expected = int(os.environ["SOURCE_DATE_EPOCH"])
+        elif self.in_git:
+            expected = int(git("log", "-1", "--format=%ct").stdout)
+        else:
+            expected = datetime.datetime.fromisoformat(RELEASE_DATE + "T00:00:00+00:00").timestamp()
+        self.assertEqual(zip_times(self.package), {dos_time(expected)})
+        self.assertEqual(zip_times(self.dated_package), {dos_time(GIVEN_EPOCH)})
+
+    def test_only_committed_files_are_shipped(self):
+        with zipfile.ZipFile(io.BytesIO(self.package)) as package:
+            sources = zipfile.ZipFile(io.BytesIO(package.read("SOURCE/TAVRIN/SOURCES.ZIP")))
+        names = sorted(sources.namelist())
+        self.assertIn("CMakeLists.txt", names)
+        if self.in_git:
+            self.assertNotIn("run/notes.txt", names)
+            tracked = git("ls-files", cwd=self.source).stdout.splitlines()
+            self.assertEqual(names, sorted(tracked))
+        else:
+            self.assertIn("run/notes.txt", names)
+
+    def test_the_host_program_takes_the_packagers_flags(self):
+        with open(os.path.join(self.build, "compile_commands.json")) as f:
+            commands = [entry["command"] for entry in json.load(f)
+                        if entry["file"].endswith("platform/posix/main.cpp")]
+        self.assertEqual(len(commands), 1, commands)
+        self.assertIn("-O3", commands[0])
+        self.assertIn("-fcf-protection ", commands[0])
+
+    def test_nothing_of_the_tests_is_built_or_looked_for(self):
+        targets = subprocess.run(["cmake", "--build", self.build, "--target", "help"],
+                                 capture_output=True, text=True, check=True).stdout
+        for target in ["tavrin", "tavrin_dos", "dos_package"]:
+            self.assertIn(f"... {target}\n", targets)
+        for target in ["scenario_tests", "dos_chkdsk_stub", "dos_free_memory", "fuzz_run",
+                       "faulty_io", "dosbox_x_modules"]:
+            self.assertNotIn(f"... {target}\n", targets)
+        with open(os.path.join(self.build, "CMakeCache.txt")) as f:
+            cache = f.read()
+        self.assertIn("CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n", cache)
+        for looked_for in ["GTest_DIR", "TAVRIN_DOSBOX:", "TAVRIN_QEMU:", "TAVRIN_NPM:",
+                           "TAVRIN_CLANGXX:"]:
+            self.assertNotIn(looked_for, cache)
+
+
+class DosCompilerCheck(unittest.TestCase):
+    def test_a_compiler_that_refuses_the_dos_flags_is_named_with_its_own_message(self):
+        work = tempfile.mkdtemp(prefix="tavrin-dos-check-")
+        self.addCleanup(shutil.rmtree, work, True)
+        compiler = os.path.join(work, "no16-g++")
+        with open(compiler, "w") as f:
+            f.write('#!/bin/sh\nfor a; do [ "$a" = -m16 ] && '
+                    '{ echo "no16-g++: sorry, no 16-bit code" >&2; exit 1; }; done\n'
+                    'exec g++ "$@"\n')
+        os.chmod(compiler, 0o755)
+        configured = subprocess.run(
+            ["cmake", "-S", SOURCE, "-B", os.path.join(work, "build"), "-DBUILD_TESTING=OFF",
+             "-DTAVRIN_REQUIRE_DOS=ON"], env=dict(os.environ, CXX=compiler),
+            capture_output=True, text=True)
+        said = re.sub(r"\s+", " ", configured.stdout + configured.stderr)
+        self.assertNotEqual(configured.returncode, 0)
+        self.assertIn("no16-g++: sorry, no 16-bit code", said)
+        self.assertIn("TAVRIN_DOS_CXX", said)
+        self.assertNotIn("g++-multilib", said)
 
 
 if __name__ == "__main__":
