@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import time
 
+from boots import DidNotStart, boot
 from tavrin_files import DATES
 
 BUILD_DOS = os.environ["TAVRIN_DOS_DIR"]
@@ -23,7 +24,14 @@ LIBFAKETIME = next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
 # The DOSBox that CMake found.
 DOSBOX = os.environ.get("TAVRIN_DOSBOX") or "dosbox"
 FAKEDOS_EXE = os.path.join(BUILD_DOS, "FAKEDOS.EXE")
+TICKS_EXE = os.path.join(BUILD_DOS, "TICKS.EXE")
+# How long a run may take to the end of its batch, and to its first line
+# (under a second on an idle machine).
 TIMEOUT = int(os.environ.get("DOSBOX_TIMEOUT", "60"))
+START_TIMEOUT = int(os.environ.get("DOSBOX_START_TIMEOUT", "30"))
+# What the batch's first line makes, and the run removes.
+BATCH_STARTED = "BATCH.MRK"
+POLL_SECONDS = 0.05
 
 CONFIG = """[sdl]
 output=surface
@@ -38,6 +46,7 @@ sbtype=none
 [autoexec]
 mount c "{folder}" > NUL
 c:
+ECHO batch>{started}
 ver set 3 30
 {commands}
 exit
@@ -108,6 +117,13 @@ class DosMachine(DosFolder):
         super().__init__(test, tavrin_at)
         with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
             stub.write(CHKDSK_STUB)
+        self.put(TICKS_EXE, "TICKS.EXE")
+
+    def ticks_between(self):
+        """The BIOS's ticks between the last run's two TICKS lines, which
+        time what ran inside the machine, without DOSBox's own start."""
+        first, second = (int(line, 16) for line in self.read("TICKS.TXT").split())
+        return second - first
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version.
@@ -121,19 +137,42 @@ class DosMachine(DosFolder):
     def run(self, commands, day=1, machine="svga_s3"):
         config = self.path("RUN.CONF")
         with open(config, "w") as f:
-            f.write(CONFIG.format(machine=machine, folder=self.folder, commands="\n".join(commands)))
+            f.write(CONFIG.format(machine=machine, folder=self.folder, started=BATCH_STARTED,
+                                  commands="\n".join(commands)))
         assert LIBFAKETIME, "DOSBox's day is set with libfaketime: apt-get install faketime"
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", TZ="UTC",
                    LD_PRELOAD=LIBFAKETIME, FAKETIME="@" + DATES[day])
-        start = time.monotonic()
-        process = subprocess.Popen([DOSBOX, "-conf", config, "-noconsole"], env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   start_new_session=True, cwd=self.folder)
-        try:
-            process.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-            raise AssertionError(f"DOSBox did not finish within {TIMEOUT} s: {commands}")
-        self.elapsed = time.monotonic() - start
+        # DOSBox writes nothing before the batch: the folder is its fresh disk.
+        boot("DOSBox", lambda: self._boot(config, env, commands))
 
+    def _boot(self, config, env, commands):
+        started = self.path(BATCH_STARTED)
+        start = time.monotonic()
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen([DOSBOX, "-conf", config, "-noconsole"], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=errors,
+                                       start_new_session=True, cwd=self.folder)
+
+            def said():
+                errors.seek(0)
+                return errors.read().decode(errors="replace").strip()[-2000:]
+
+            try:
+                while not os.path.exists(started):
+                    if process.poll() is not None:
+                        raise DidNotStart(f"DOSBox ended with {process.returncode} before the "
+                                          f"batch {said()}".strip())
+                    if time.monotonic() - start > START_TIMEOUT:
+                        raise DidNotStart(f"no batch within {START_TIMEOUT} s {said()}".strip())
+                    time.sleep(POLL_SECONDS)
+                process.wait(max(1, TIMEOUT - (time.monotonic() - start)))
+            except subprocess.TimeoutExpired:
+                raise AssertionError(f"DOSBox: the batch did not reach its end within {TIMEOUT} s: "
+                                     f"{commands}") from None
+            finally:
+                if process.poll() is None:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+                if os.path.exists(started):
+                    os.remove(started)
+        self.elapsed = time.monotonic() - start

@@ -1,12 +1,17 @@
 """Runs DOS programs on a real DOS kernel booted under QEMU for the tests:
 FreeDOS, or MS-DOS 4.00. A: is a copy of the kernel's boot floppy with the
 run's batch as AUTOEXEC.BAT; C: is a partitioned FAT16 hard disk that holds
-the machine's folder; B: is a floppy of the run's own, if any. The batch ends QEMU through its debug-exit
-port; a boot that does not get there in time fails and keeps a picture of
-its screen. A run is judged by the files it leaves, as under DOSBox."""
+the machine's folder; B: is a floppy of the run's own, if any. The batch
+marks its start and each TAVRIN line on QEMU's debug console and ends QEMU
+through its debug-exit port. A boot that never reached its batch is tried
+once more (boots.py); one that did but does not end in time fails and
+keeps a picture of its screen. A run is judged by the files it leaves, as
+under DOSBox."""
 
 import atexit
+import io
 import os
+import re
 import shutil
 import signal
 import socket
@@ -15,6 +20,7 @@ import tempfile
 import threading
 import time
 
+from boots import DidNotStart, boot
 from dosbox import CHKDSK_STUB_EXE, FAKEDOS_EXE, DosFolder
 from tavrin_files import DATES
 
@@ -22,14 +28,37 @@ from tavrin_files import DATES
 # QEMU that CMake found.
 KERNEL = os.environ.get("TAVRIN_REAL_DOS", "freedos")
 IMAGE = os.environ.get("TAVRIN_REAL_DOS_IMAGE", "")
-QEMU = os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
+# How long a boot may take to the end of its batch, and to its first line
+# (2 to 4 s on an idle machine).
 TIMEOUT = int(os.environ.get("REAL_DOS_TIMEOUT", "60"))
+START_TIMEOUT = int(os.environ.get("REAL_DOS_START_TIMEOUT", "30"))
 # Where the pictures of boots that did not end are kept.
 PICTURES = os.environ.get("TAVRIN_REAL_DOS_PICTURES", tempfile.gettempdir())
 
 # The batch calls this last: mov dx,0F4h / mov al,0 / out dx,al, QEMU's
 # debug-exit port; int 20h should the port be missing.
 QEMU_EXIT_COM = bytes([0xBA, 0xF4, 0x00, 0xB0, 0x00, 0xEE, 0xCD, 0x20])
+# The batch's marks: MARK.EXE writes its command tail and a line end to
+# QEMU's debug console, port E9h, which QEMU appends to a file. An EXE that
+# asks for 256 bytes past its image, not a COM, which would get all memory
+# and overwrite the part of COMMAND.COM that it reloads through COMSPEC.
+#   mov si,81h / mov cl,[80h] / xor ch,ch / mov dx,0E9h / jcxz end
+#   next: lodsb / out dx,al / loop next
+#   end: mov al,0Ah / out dx,al / mov ax,4C00h / int 21h
+MARK_CODE = bytes([0xBE, 0x81, 0x00, 0x8A, 0x0E, 0x80, 0x00, 0x30, 0xED, 0xBA, 0xE9, 0x00,
+                   0xE3, 0x04, 0xAC, 0xEE, 0xE2, 0xFC, 0xB0, 0x0A, 0xEE, 0xB8, 0x00, 0x4C,
+                   0xCD, 0x21])
+MARK_HEADER_PARAGRAPHS = 2
+MARK_EXTRA_PARAGRAPHS = 16
+MARK_EXE = b"".join(word.to_bytes(2, "little") for word in [
+    0x5A4D, MARK_HEADER_PARAGRAPHS * 16 + len(MARK_CODE), 1, 0, MARK_HEADER_PARAGRAPHS,
+    MARK_EXTRA_PARAGRAPHS, MARK_EXTRA_PARAGRAPHS, 0, MARK_EXTRA_PARAGRAPHS * 16, 0, 0, 0, 0x1C,
+    0]).ljust(MARK_HEADER_PARAGRAPHS * 16, b"\0") + MARK_CODE
+BATCH_STARTED = "batch"
+TAVRIN_LINE = "line"
+# A batch line that starts TAVRIN, by any path: a mark goes before it.
+PROGRAM_UNDER_TEST = re.compile(r"^(?:[A-Z]:)?(?:\S*\\)?TAVRIN(?:\.EXE)?(?:[\s>]|$)", re.I)
+POLL_SECONDS = 0.05
 # QEMU's status once the batch has written to the port.
 QEMU_EXITED_BY_BATCH = 1
 
@@ -55,7 +84,7 @@ def available():
         return f"no boot floppy of {KERNEL} given (TAVRIN_REAL_DOS_IMAGE)"
     if not os.path.isfile(IMAGE):
         return f"the boot floppy {IMAGE} is missing"
-    if QEMU is None:
+    if not (os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")):
         return "qemu-system-i386 is missing (Debian package qemu-system-x86)"
     return None
 
@@ -125,6 +154,10 @@ class RealDosMachine(DosFolder):
         if test is not None:
             test.addCleanup(shutil.rmtree, self.work, True)
         self.floppy_b = None
+        self.qemu = os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
+        self.qemu_environment = {}
+        self.timeout, self.start_timeout = TIMEOUT, START_TIMEOUT
+        self.log = None
 
     def remove(self):
         super().remove()
@@ -132,11 +165,12 @@ class RealDosMachine(DosFolder):
 
     def make_floppy_b(self, files, write_protected=False, fill=False):
         """B: a 1.44 MB floppy holding files {name: bytes}, and with fill a
-        file FILL.BIN that takes all the room left; None leaves the drive empty."""
+        file FILL.BIN that takes all the room left; None leaves the drive empty.
+        Each boot gets a fresh copy of it."""
         if files is None:
             self.floppy_b = ("", False)
             return
-        image = os.path.join(self.work, "B.IMG")
+        image = os.path.join(self.work, "B.FRESH.IMG")
         subprocess.run(["mkfs.fat", "-C", image, "1440"], check=True, capture_output=True)
         for name, data in files.items():
             self._put_on(image, name, data)
@@ -147,12 +181,15 @@ class RealDosMachine(DosFolder):
             self._put_on(image, "FILL.BIN", bytes(free))
         self.floppy_b = (image, write_protected)
 
+    def booted_floppy_b(self):
+        return os.path.join(self.work, "B.IMG")
+
     def read_floppy_b(self, name):
-        return self._read_from(self.floppy_b[0], name)
+        return self._read_from(self.booted_floppy_b(), name)
 
     def floppy_b_names(self):
-        listing = subprocess.run(["mdir", "-b", "-i", self.floppy_b[0], "::"], env=MTOOLS_ENV,
-                                 capture_output=True, text=True, check=True).stdout
+        listing = subprocess.run(["mdir", "-b", "-i", self.booted_floppy_b(), "::"],
+                                 env=MTOOLS_ENV, capture_output=True, text=True, check=True).stdout
         return sorted(line.split("/")[-1] for line in listing.split())
 
     def report_dos_version(self, major, minor):
@@ -167,13 +204,32 @@ class RealDosMachine(DosFolder):
         return ["C:\\FAKEDOS 2"]
 
     def run(self, commands, day=1, version=None, qemu_options=()):
+        """Boots the kernel with the commands as its batch, from fresh copies
+        of its disks, and takes the files of C: back into the folder."""
+        batch = ["@ECHO OFF", f"A:\\MARK.EXE {BATCH_STARTED}", "C:"]
+        for number, command in enumerate(commands):
+            if PROGRAM_UNDER_TEST.match(command):
+                batch.append(f"A:\\MARK.EXE {TAVRIN_LINE}{number}")
+            batch.append(command)
+        batch.append("A:\\QEXIT.COM")
+        boot(KERNEL, lambda: self._boot(batch, commands, day, version or self.version,
+                                        qemu_options), self.log)
+        # The disk's files are the folder's now.
+        for name in os.listdir(self.folder):
+            path = os.path.join(self.folder, name)
+            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
+        mtools("mcopy", "-s", "-n", "-i", self.partition(), "::/*", self.folder)
+
+    def partition(self):
+        return f"{os.path.join(self.work, 'HD.IMG')}@@{PARTITION_START * 512}"
+
+    def _boot(self, batch, commands, day, version, qemu_options):
         floppy_a = os.path.join(self.work, "A.IMG")
         shutil.copy(IMAGE, floppy_a)
         os.chmod(floppy_a, 0o644)
-        batch = ["@ECHO OFF", "C:", *commands, "A:\\QEXIT.COM"]
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
-        version = version or self.version
+        self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
         if version is not None:
             # FreeDOS's kernel reports the version that CONFIG.SYS names.
             assert KERNEL == "freedos", "only FreeDOS can report another DOS version"
@@ -182,13 +238,15 @@ class RealDosMachine(DosFolder):
 
         disk = os.path.join(self.work, "HD.IMG")
         shutil.copy(hard_disk_template(), disk)
-        partition = f"{disk}@@{PARTITION_START * 512}"
         names = os.listdir(self.folder)
         if names:
-            mtools("mcopy", "-s", "-o", "-i", partition,
+            mtools("mcopy", "-s", "-o", "-i", self.partition(),
                    *[os.path.join(self.folder, n) for n in names], "::/")
 
         monitor = os.path.join(self.work, "monitor.sock")
+        marks = os.path.join(self.work, "debugcon.txt")
+        if os.path.exists(marks):
+            os.remove(marks)
         options = ["-nodefaults", "-vga", "std", "-display", "none", "-m", "4",
                    "-drive", f"file={floppy_a},if=floppy,index=0,format=raw",
                    # An AHCI controller: with QEMU's IDE one, about one boot in
@@ -198,34 +256,54 @@ class RealDosMachine(DosFolder):
                    "-device", "ide-hd,drive=c,bus=ahci.0", "-boot", "a",
                    "-rtc", "base=" + DATES[day].replace(" ", "T"),
                    "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+                   "-debugcon", f"file:{marks}",
                    "-monitor", f"unix:{monitor},server,nowait", *qemu_options]
         if self.floppy_b is not None:
-            image, write_protected = self.floppy_b
+            fresh, write_protected = self.floppy_b
             drive = "if=floppy,index=1"
-            if image:
-                drive += f",file={image},format=raw" + (",readonly=on" if write_protected else "")
+            if fresh:
+                shutil.copy(fresh, self.booted_floppy_b())
+                drive += f",file={self.booted_floppy_b()},format=raw"
+                drive += ",readonly=on" if write_protected else ""
             options += ["-drive", drive]
 
+        def marked():
+            with open(marks, "rb") if os.path.exists(marks) else io.BytesIO() as f:
+                return f.read().decode("ascii", "replace").split()
+
         start = time.monotonic()
-        process = subprocess.Popen([QEMU, *options], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, start_new_session=True)
+        process = subprocess.Popen([self.qemu, *options], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE, start_new_session=True,
+                                   env=dict(os.environ, **self.qemu_environment))
+        errors = b""
         try:
-            _, errors = process.communicate(timeout=TIMEOUT)
+            # The batch's first line tells when it is reached.
+            while BATCH_STARTED not in marked():
+                if time.monotonic() - start > self.start_timeout:
+                    raise DidNotStart(f"no batch within {self.start_timeout} s; "
+                                      f"{self._keep_screen(monitor)}")
+                if process.poll() is not None:
+                    _, errors = process.communicate()
+                    raise DidNotStart(f"QEMU ended with {process.returncode} before the batch "
+                                      f"{errors.decode().strip()}".strip())
+                time.sleep(POLL_SECONDS)
+            _, errors = process.communicate(
+                timeout=max(1, self.timeout - (time.monotonic() - start)))
         except subprocess.TimeoutExpired:
-            screen = self._keep_screen(monitor)
-            os.killpg(process.pid, signal.SIGKILL)
-            process.communicate()
-            raise AssertionError(f"{KERNEL} did not reach the end of its batch within {TIMEOUT} s: "
-                                 f"{commands}\n{screen}")
+            lines = [commands[int(mark[len(TAVRIN_LINE):])] for mark in marked()
+                     if mark.startswith(TAVRIN_LINE)]
+            started = (f"the last TAVRIN line started: {lines[-1]}" if lines
+                       else "no TAVRIN line had started")
+            raise AssertionError(f"{KERNEL}: the batch did not reach its end within {self.timeout} s "
+                                 f"({started}): {commands}\n{self._keep_screen(monitor)}")
+        finally:
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.communicate()
         self.elapsed = time.monotonic() - start
         if process.returncode != QEMU_EXITED_BY_BATCH:
-            raise AssertionError(f"QEMU ended with {process.returncode}: {errors.decode()}")
-
-        # The disk's files are the folder's now.
-        for name in os.listdir(self.folder):
-            path = os.path.join(self.folder, name)
-            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-        mtools("mcopy", "-s", "-n", "-i", partition, "::/*", self.folder)
+            raise AssertionError(f"{KERNEL}: QEMU ended with {process.returncode} before the end "
+                                 f"of its batch: {errors.decode()}")
 
     def _put_on(self, image, name, data):
         source = os.path.join(self.work, "put.bin")

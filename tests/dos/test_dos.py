@@ -13,6 +13,9 @@ from tavrin_files import created_with, with_settings
 
 EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
 VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
+# TAVRIN's pause of 1.5 s in the BIOS's ticks: the PC's timer chip counts
+# 1193182 a second and the BIOS ticks once in 65536.
+PAUSE_TICKS = 1.5 * 1193182 / 65536
 
 
 class Header(unittest.TestCase):
@@ -61,12 +64,13 @@ class Paths(dos_cases.Paths, unittest.TestCase):
                                              b" (Sunday).\r\n" + BANNER)
 
     def test_pause_after_help_and_none_after_a_refused_tail(self):
-        # Two runs each, so that the pauses stand out of DOSBox's own time.
+        # Two runs each, so that the pauses stand out of DOSBox's own time;
+        # the refused runs timed by the BIOS's ticks inside the machine.
         paused, refused = DosMachine(self), DosMachine(self)
         paused.run(["TAVRIN ? > OUT.TXT", "TAVRIN ? > NUL"])
-        refused.run(["TAVRIN X > OUT.TXT", "TAVRIN X > NUL"])
+        refused.run(["TICKS", "TAVRIN X > OUT.TXT", "TAVRIN X > NUL", "TICKS"])
         self.assertGreaterEqual(paused.elapsed, 2 * 1.5)
-        self.assertLess(refused.elapsed, paused.elapsed - 1.5)
+        self.assertLess(refused.ticks_between(), PAUSE_TICKS)
         self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), 18)
         self.assertEqual(paused.read("TAVRIN.EXE"), FRESH)
 
@@ -105,11 +109,10 @@ class ErrorTrap(unittest.TestCase):
         status, out = run_tavrin(m, "?")
         self.assertEqual(status, "2")
         self.assertEqual(out, TRAP + b" 5    0 \r\n")
-        # No pause: four such runs take less than two pauses longer than none.
-        m.run(["TAVRIN ? > NUL"] * 4)
-        trapped = m.elapsed
-        m.run(["REM"])
-        self.assertLess(trapped, m.elapsed + 3.0)
+        # No pause: four such runs take less than two pauses, in the BIOS's
+        # ticks inside the machine.
+        m.run(["TICKS", *["TAVRIN ? > NUL"] * 4, "TICKS"])
+        self.assertLess(m.ticks_between(), 2 * PAUSE_TICKS)
 
     def test_no_memory_for_the_contents(self):
         # Enough memory left to load the program (its block: the PSP, the image

@@ -5,7 +5,10 @@ its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
 floppy B:. The suites that one kernel cannot give are left out of the other's
 list in tests/CMakeLists.txt."""
 
+import contextlib
+import io
 import os
+import sys
 import unittest
 
 import dos_cases
@@ -213,3 +216,60 @@ class MsDosChkdsk(unittest.TestCase):
                                          "CHKDSK is monitored by TAVRIN."] if tail else [], rows)
                 stored = m.read_floppy_b("TAVRIN.EXE") if drive == "B" else m.read("TAVRIN.EXE")
                 self.assertEqual(stored, with_settings(FRESH, p200="3", p204="4"))
+
+
+class StartFailures(unittest.TestCase):
+    """The harness itself, with a stand-in for QEMU that gives some boots a
+    floppy that does not boot: a boot that never reached its batch is tried
+    once more, one that reached it never."""
+
+    CASES = [
+        # which boots fail and how, what TAVRIN.COM on C: is (a program that
+        # hangs, or none), and what the run says: None for a pass
+        ("first", "exit", None, None),
+        ("every", "hang", None, "the machine did not start, twice (no batch within"),
+        ("none", "exit", b"\xEB\xFE", "the batch did not reach its end within"),
+    ]
+
+    def test_only_a_boot_that_never_reached_its_batch_is_tried_again(self):
+        def boot(case):
+            fails, sector, program, failure = case
+            m = RealDosMachine(self)
+            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            if program:
+                m.write("TAVRIN.COM", program)
+            m.qemu = os.path.join(os.path.dirname(os.path.abspath(__file__)), "failing_qemu.py")
+            m.qemu_environment = {
+                "REAL_QEMU": RealDosMachine(self).qemu, "FAILING_QEMU_FAILS": fails,
+                "FAILING_QEMU_SECTOR": sector,
+                "FAILING_QEMU_BOOTS": os.path.join(m.work, "boots.txt")}
+            m.start_timeout, m.timeout = 10, 20
+            m.log = io.StringIO()
+            try:
+                m.run(["TAVRIN > OUT.TXT", *ERRORLEVELS], day=1)
+                raised = None
+            except AssertionError as error:
+                raised = str(error)
+            with open(os.path.join(m.work, "boots.txt")) as f:
+                boots = int(f.read())
+            return m, raised, boots
+
+        for case, (m, raised, boots) in zip(self.CASES, side_by_side(boot, self.CASES)):
+            fails, sector, program, failure = case
+            with self.subTest(fails=fails, sector=sector):
+                said = m.log.getvalue()
+                sys.stderr.write(said)
+                self.assertEqual(said.count("\n"), said.count("booting it once more from fresh"))
+                retries = said.count("\n")
+                if failure is None:
+                    self.assertEqual((retries, boots, raised), (1, 2, None))
+                    self.assertEqual(status_of(m), "0")
+                    self.assertTrue(m.read("OUT.TXT").startswith(b"Already CHKDSKed for today."))
+                elif program:
+                    self.assertEqual((retries, boots), (0, 1))
+                    self.assertIn(failure, raised)
+                    self.assertIn("the last TAVRIN line started: TAVRIN > OUT.TXT", raised)
+                else:
+                    self.assertEqual((retries, boots), (1, 2))
+                    self.assertIn(failure, raised)
+                    self.assertIn("The screen, kept as", raised)

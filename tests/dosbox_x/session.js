@@ -1,11 +1,16 @@
 // Runs one DOSBox-X session for the tests, as the emulators package builds
 // it. Reads a job from standard input as JSON:
-//   {"conf": dosbox.conf, "files": {"NAME": base64}, "done": "DONE.TXT", "seconds": 60}
-// The files lie on drive C:; the session's batch ends by creating the done
-// file, and the session is ended then (DOSBox-X's EXIT does not end it).
-// Writes the result to standard output as JSON:
-//   {"finished": bool, "files": {"NAME": base64}, "stdout": text}
-// where files holds every file of drive C: after the run.
+//   {"conf": dosbox.conf, "files": {"NAME": base64}, "started": "BATCH.MRK",
+//    "done": "DONE.TXT", "seconds": 60}
+// The files lie on drive C:; the session's batch begins by creating the
+// started file and ends by creating the done file, and the session is ended
+// then (DOSBox-X's EXIT does not end it). Writes the result to standard
+// output as JSON:
+//   {"started": bool, "finished": bool, "files": {"NAME": base64}, "stdout": text}
+// where files holds every file of drive C: after the run. When the emulator
+// fails, the process ends with 1, the error on standard error and
+// {"started": bool} on standard output: whether the batch had begun when
+// last looked at, every 100 ms.
 "use strict";
 
 const fs = require("fs");
@@ -16,7 +21,9 @@ const emulators = globalThis.emulators;
 emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
 
 const POLL_MILLISECONDS = 100;
-const started = Date.now();
+const began = Date.now();
+// Whether the batch had begun when last looked at.
+let batchStarted = false;
 
 function readStandardInput() {
   return new Promise((resolve) => {
@@ -56,7 +63,9 @@ async function main() {
   let finished = false;
   while (!finished && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, POLL_MILLISECONDS));
-    finished = filesOf(await session.fsTree(), "").includes(job.done);
+    const files = filesOf(await session.fsTree(), "");
+    batchStarted = batchStarted || files.includes(job.started) || files.includes(job.done);
+    finished = files.includes(job.done);
   }
 
   const files = {};
@@ -65,14 +74,15 @@ async function main() {
   }
   // Written at once and whole; the process then ends without waiting for
   // the emulator to wind down.
-  fs.writeSync(1, JSON.stringify({ finished, files, stdout }));
+  fs.writeSync(1, JSON.stringify({ started: batchStarted, finished, files, stdout }));
   process.exit(0);
 }
 
 // Said in a line, not with the emulator's minified source around it.
 function fail(error) {
   const stack = error && error.stack ? error.stack.slice(0, 2000) : String(error);
-  fs.writeSync(2, `after ${Date.now() - started} ms: ${stack}\n`);
+  fs.writeSync(2, `after ${Date.now() - began} ms: ${stack}\n`);
+  fs.writeSync(1, JSON.stringify({ started: batchStarted }));
   process.exit(1);
 }
 process.on("uncaughtException", fail);

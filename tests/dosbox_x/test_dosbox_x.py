@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
 
+from boots import DidNotStart, boot  # noqa: E402
 from dos_cases import FRESH, NEEDS, errorlevel_lines, side_by_side  # noqa: E402
 from tavrin_files import DATES, with_settings  # noqa: E402
 
@@ -37,6 +38,7 @@ cputype={cputype}
 [autoexec]
 mount c . > NUL
 c:
+ECHO batch>{started}
 DATE {date}
 {commands}
 ECHO done>DONE.TXT
@@ -65,18 +67,15 @@ def console_runs(stdout):
 
 # The emulator itself, not the PC it emulates, sometimes stops with a
 # WebAssembly error ("null function or function signature mismatch"). On
-# the CPUs before the 386 it comes from a program's output redirected to a
+# the CPUs before the 386 it came from a program's output redirected to a
 # file, in one session of ten or more on a loaded machine, and never from
 # output to the console (none in 72 sessions of four runs each, against 13
 # in 48 with redirection, 24 at once on 15 CPUs): the old CPUs' runs write
-# to the console. Such a session is run again, and every retry is logged; a
-# suite that needed more than one fails, since it would hide what it is
-# for. A PC that hangs is never run again: it fails.
-EMULATOR_CRASH = "RuntimeError: null function or function signature mismatch"
-TRIES = 3
-MOST_RETRIES = 1
+# to the console. A session whose emulator failed before its batch began is
+# run once more, as any machine that did not start; one whose batch had
+# begun fails, whatever failed.
 NODE = os.environ.get("TAVRIN_NODE") or "node"
-retries = []
+BATCH_STARTED = "BATCH.MRK"
 
 
 def session(cputype, machine, files, to_files):
@@ -84,40 +83,41 @@ def session(cputype, machine, files, to_files):
     the files of C: afterwards and what the console showed."""
     year, month, day = DATES[DAY].split()[0].split("-")
     conf = CONFIG.format(machine=machine, cputype=cputype, date=f"{month}/{day}/{year}",
-                         commands="\n".join(batch(to_files)))
-    job = {"conf": conf, "done": "DONE.TXT", "seconds": TIMEOUT,
+                         started=BATCH_STARTED, commands="\n".join(batch(to_files)))
+    job = {"conf": conf, "started": BATCH_STARTED, "done": "DONE.TXT", "seconds": TIMEOUT,
            "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
-    for attempt in range(1, TRIES + 1):
-        if attempt > 1:
-            retries.append((cputype, machine))
-            print(f"DOSBox-X ({cputype}, {machine}): the emulator crashed, try {attempt} of "
-                  f"{TRIES}", file=sys.stderr, flush=True)
-        process = subprocess.Popen([NODE, SESSION_JS], stdin=subprocess.PIPE,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   env=dict(os.environ, NODE_PATH=NODE_MODULES),
-                                   start_new_session=True)
-        try:
-            out, errors = process.communicate(json.dumps(job).encode(), timeout=TIMEOUT + 30)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.communicate()
-            raise AssertionError(f"DOSBox-X ({cputype}, {machine}) did not end")
-        if process.returncode == 0 or EMULATOR_CRASH not in errors.decode():
-            break
+    name = f"DOSBox-X ({cputype}, {machine})"
+    result = boot(name, lambda: run_session(name, job))
+    after = {name: base64.b64decode(data) for name, data in result["files"].items()}
+    del after[BATCH_STARTED]
+    return after, result["stdout"]
+
+
+def run_session(name, job):
+    process = subprocess.Popen([NODE, SESSION_JS], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               env=dict(os.environ, NODE_PATH=NODE_MODULES),
+                               start_new_session=True)
+    try:
+        out, errors = process.communicate(json.dumps(job).encode(), timeout=TIMEOUT + 30)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        raise AssertionError(f"{name}: the session did not end") from None
+    result = json.loads(out or b"{}")
     if process.returncode != 0:
-        raise AssertionError(f"DOSBox-X ({cputype}, {machine}) failed: {errors.decode()}")
-    result = json.loads(out)
+        failure = f"{name} failed: {errors.decode().strip()}"
+        if not result.get("started"):
+            raise DidNotStart(failure)
+        raise AssertionError(failure)
     if not result["finished"]:
-        raise AssertionError(f"DOSBox-X ({cputype}, {machine}) did not reach the end of its "
-                             f"batch within {TIMEOUT} s:\n{result['stdout'][-2000:]}")
-    return ({name: base64.b64decode(data) for name, data in result["files"].items()},
-            result["stdout"])
+        raise AssertionError(f"{name}: the batch did not reach its end within {TIMEOUT} s:\n"
+                             f"{result['stdout'][-2000:]}")
+    return result
 
 
-def sessions(test, setups, files, to_files):
-    results = side_by_side(lambda setup: session(*setup, files, to_files), setups)
-    test.assertLessEqual(len(retries), MOST_RETRIES, f"sessions run again: {retries}")
-    return results
+def sessions(setups, files, to_files):
+    return side_by_side(lambda setup: session(*setup, files, to_files), setups)
 
 
 
@@ -127,7 +127,7 @@ class OldCpus(unittest.TestCase):
         setups = [(cpu, card) for cpu in PRE_386_CPUS for card in CARDS]
         stored = with_settings(FRESH, p200="3", p204="1")
         before = {"TAVRIN.EXE": stored, "CHKDSK.BAT": CHKDSK_STUB}
-        results = sessions(self, setups, before, to_files=False)
+        results = sessions(setups, before, to_files=False)
         for (cpu, card), (after, console) in zip(setups, results):
             with self.subTest(cputype=cpu, machine=card):
                 self.assertEqual(console_runs(console), [NEEDS.decode().replace("\r", "")] * len(TAILS),
@@ -144,7 +144,7 @@ class Cpus386And486(unittest.TestCase):
         # 5 from today, and the override, which runs the CHKDSK stand-in.
         setups = [("386", "vgaonly"), ("486", "svga_s3")]
         before = {"TAVRIN.EXE": FRESH, "CHKDSK.BAT": CHKDSK_STUB}
-        for (cpu, card), (after, _) in zip(setups, sessions(self, setups, before, to_files=True)):
+        for (cpu, card), (after, _) in zip(setups, sessions(setups, before, to_files=True)):
             with self.subTest(cputype=cpu, machine=card):
                 self.assertTrue(after["OUT1.TXT"].startswith(
                     b"TAVRIN has been set for its default 3 day frequency.\r\n"))

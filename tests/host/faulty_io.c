@@ -11,7 +11,10 @@
      rename-fails        renameat2 fails (EXDEV)
      hold-at-link        link first creates the file FAULTY_IO_HELD names,
                          then waits until the one FAULTY_IO_RELEASE names
-                         exists (20 s at most) */
+                         exists (20 s at most)
+   And FAULTY_IO_SLEEPS, when set, names a file to which every
+   clock_nanosleep appends a line: a pause is told from a slow start by its
+   call, not by the time a loaded machine took. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -20,6 +23,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 static int Mode(const char* mode) {
@@ -106,4 +110,19 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     real = (int (*)(int, const char*, int, const char*, unsigned))dlsym(RTLD_NEXT, "renameat2");
   if (Mode("rename-fails")) return Fail(EXDEV);
   return real(fromFolder, from, toFolder, to, flags);
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec* request,
+                    struct timespec* remaining) {
+  static int (*real)(clockid_t, int, const struct timespec*, struct timespec*);
+  if (!real)
+    real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(
+        RTLD_NEXT, "clock_nanosleep");
+  const char* sleeps = getenv("FAULTY_IO_SLEEPS");
+  if (sleeps != NULL) {
+    /* A count that cannot be kept must not pass for none. */
+    FILE* log = fopen(sleeps, "a");
+    if (log == NULL || fputs("sleep\n", log) < 0 || fclose(log) != 0) abort();
+  }
+  return real(clock, flags, request, remaining);
 }

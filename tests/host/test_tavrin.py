@@ -38,7 +38,14 @@ class Machine:
         with open(os.path.join(stubs, "CHKDSK"), "w") as stub:
             stub.write(f'#!/bin/sh\necho "CHKDSK stub ran"\necho ran >> "{self.log}"\nexit 3\n')
         os.chmod(os.path.join(stubs, "CHKDSK"), 0o755)
-        self.env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"], TZ="UTC")
+        # Every run counts its sleeps, a user that is not root's too, outside
+        # the directory whose files the tests list.
+        handle, self.sleeps = tempfile.mkstemp(prefix="tavrin-sleeps-")
+        os.close(handle)
+        test.addCleanup(os.remove, self.sleeps)
+        os.chmod(self.sleeps, 0o666)
+        self.env = dict(os.environ, PATH=stubs + os.pathsep + os.environ["PATH"], TZ="UTC",
+                        LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"], FAULTY_IO_SLEEPS=self.sleeps)
         self.env.pop("NO_COLOR", None)
 
     def write_settings(self, data):
@@ -48,6 +55,12 @@ class Machine:
     def read_settings(self):
         with open(self.settings_path, "rb") as f:
             return f.read()
+
+    def pauses(self):
+        """How often a run so far slept: the pause's wait, once unless a
+        signal woke it."""
+        with open(self.sleeps) as f:
+            return len(f.readlines())
 
     def checks(self):
         if not os.path.exists(self.log):
@@ -144,7 +157,7 @@ class Paths(unittest.TestCase):
                 self.assertTrue(out.startswith(b"The command line parameter you used is illegal.\n"))
                 self.assertTrue(out.endswith(b"Thank you for using TAVRIN.\n"))
                 self.assertEqual(m.read_settings(), settings(3, 1))
-                self.assertLess(elapsed, 1.0)
+                self.assertEqual(m.pauses(), 0)
 
     def test_help_creates_the_settings_file_without_settings_and_pauses(self):
         m = Machine(self)
@@ -154,6 +167,7 @@ class Paths(unittest.TestCase):
         self.assertEqual(out.count(b"\n"), 18)
         self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
         self.assertGreaterEqual(elapsed, PAUSE)
+        self.assertGreaterEqual(m.pauses(), 1)
 
     def test_settings_file_lies_beside_the_binary_whatever_its_name(self):
         m = Machine(self, name="renamed")
@@ -174,7 +188,7 @@ class Paths(unittest.TestCase):
     def test_reads_that_give_less_than_asked_still_read_the_whole_file(self):
         m = Machine(self)
         m.write_settings(settings(5, 1, size=204))
-        env = dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"], FAULTY_IO="short-reads")
+        env = dict(m.env, FAULTY_IO="short-reads")
         status, out, _, _ = m.run(day=6, env=env)
         self.assertEqual((status, out), (0, b"CHKDSK stub ran\n"))
         self.assertEqual(m.read_settings(), settings(5, 6, size=204))
@@ -252,7 +266,7 @@ class LinuxConventions(unittest.TestCase):
         m = Machine(self)
         status, out, elapsed, _ = m.run("--version")
         self.assertEqual((status, out), (0, f"tavrin {version}\n".encode()))
-        self.assertLess(elapsed, 1.0)
+        self.assertEqual(m.pauses(), 0)
         self.assertEqual(sorted(os.listdir(m.dir)), ["stubs", "tavrin"])
 
     def test_other_options_are_refused_as_before(self):
@@ -267,7 +281,7 @@ class SettingsFileOnDisk(unittest.TestCase):
     settings file replaced, nothing followed."""
 
     def faulty(self, m, modes, **more):
-        return dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"], FAULTY_IO=modes, **more)
+        return dict(m.env, FAULTY_IO=modes, **more)
 
     def test_a_call_that_fails_ends_in_the_trap_with_its_number(self):
         # An existing file for the writes; a missing one for its creation.
@@ -343,20 +357,20 @@ class SettingsFileOnDisk(unittest.TestCase):
 
 
 class ErrorTrap(unittest.TestCase):
-    def assert_trap(self, status, out, elapsed, code, location=0):
+    def assert_trap(self, m, status, out, code, location=0):
         self.assertEqual(status, 2)
         self.assertEqual(out, TRAP + f" {code} ".encode().ljust(5) + f" {location} \n".encode())
-        self.assertLess(elapsed, 1.0)
+        self.assertEqual(m.pauses(), 0)
 
     def test_settings_file_that_is_a_directory(self):
         m = Machine(self)
         os.mkdir(m.settings_path)
-        self.assert_trap(*m.run("?")[:3], code=21)  # EISDIR
+        self.assert_trap(m, *m.run("?")[:2], code=21)  # EISDIR
 
     def test_full_disk_keeps_nothing_and_ends_at_once(self):
         m = Machine(self)
         os.symlink("/dev/full", m.settings_path)
-        self.assert_trap(*m.run()[:3], code=28)  # ENOSPC
+        self.assert_trap(m, *m.run()[:2], code=28)  # ENOSPC
         self.assertEqual(m.checks(), 0)
 
     def test_shell_that_cannot_be_started_leaves_the_check_due(self):
@@ -369,10 +383,9 @@ class ErrorTrap(unittest.TestCase):
         if probe.returncode != 0:
             self.skipTest("needs root to hide /bin/sh in a mount namespace: "
                           + probe.stderr.decode().strip())
-        start = time.monotonic()
         done = subprocess.run(hide_shell + m.command([], 4), capture_output=True, env=m.env,
                               timeout=30)
-        self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
+        self.assert_trap(m, done.returncode, done.stdout, code=13)
         self.assertEqual(m.read_settings(), settings(3, 1))  # EACCES: the check stays due
 
     def test_settings_file_the_user_cannot_write(self):
@@ -384,9 +397,8 @@ class ErrorTrap(unittest.TestCase):
             # Root may write anything: run as nobody, who may read but not write the file.
             os.chmod(m.dir, 0o755)
             command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
-        start = time.monotonic()
         done = subprocess.run(command, capture_output=True, env=m.env, timeout=30, cwd="/")
-        self.assert_trap(done.returncode, done.stdout, time.monotonic() - start, code=13)
+        self.assert_trap(m, done.returncode, done.stdout, code=13)
         self.assertEqual(m.read_settings(), settings(3, 1))
         self.assertEqual(m.checks(), 0)
 
@@ -394,10 +406,9 @@ class ErrorTrap(unittest.TestCase):
         # The run's text is held back until the sign-off line: the first write.
         m = Machine(self)
         m.write_settings(settings(3, 1))
-        env = dict(m.env, LD_PRELOAD=os.environ["FAULTY_IO_LIBRARY"],
-                   FAULTY_IO="first-output-fails")
-        status, out, elapsed, _ = m.run("5", day=2, env=env)
-        self.assert_trap(status, out, elapsed, code=5, location=200)  # EIO
+        env = dict(m.env, FAULTY_IO="first-output-fails")
+        status, out, _, _ = m.run("5", day=2, env=env)
+        self.assert_trap(m, status, out, code=5, location=200)  # EIO
         self.assertEqual(m.read_settings(), settings(5, 2))
 
     def test_closed_console_pipe(self):
