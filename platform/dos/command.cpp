@@ -6,15 +6,15 @@
 
 namespace {
 
-// The tail " /C command" and its carriage return must fit the PSP's tail.
-constexpr std::size_t COMMAND_LIMIT = DOS_TAIL_LIMIT - 1 - 4;
+// The tail " /C command" must fit the longest tail a program is given.
+constexpr std::size_t COMMAND_LIMIT = DOS_LONGEST_TAIL - DOS_RUN_AND_RETURN_LENGTH;
 
 // Where the command interpreter's path lies: COMSPEC's value in the
 // environment, handed to EXEC as it is there.
 std::uint32_t CommandInterpreter() {
-  const Environment environment = SelectProgramEnvironment();
-  const std::uint16_t at = VariableOffset(SelectedEnvironmentByte, environment.limit, "COMSPEC=");
-  if (at == NOT_FOUND || SelectedEnvironmentByte(at) == 0) PlatformFailed(DOS_FILE_NOT_FOUND);
+  const Environment environment = ProgramEnvironment();
+  const std::uint16_t at = VariableOffset(environment, environment.limit, "COMSPEC=");
+  if (at == NOT_FOUND || environment(at) == 0) PlatformFailed(DOS_FILE_NOT_FOUND);
   return static_cast<std::uint32_t>(environment.segment) << 16 | at;
 }
 

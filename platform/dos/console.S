@@ -1,6 +1,6 @@
 # The console: the screen through the video BIOS, which can show colour,
 # when standard output is the console itself; plain bytes through DOS when it
-# is redirected to a file or another device. Conventions as in start.S.
+# is redirected to a file or another device. The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
@@ -11,7 +11,6 @@ SCREEN = 1
 REDIRECTED = 2
 # In the BIOS data area: the page shown, and the cursor of each page (its
 # column, then its row).
-BIOS_DATA_SEGMENT = 0x40
 ACTIVE_PAGE = 0x62
 CURSOR_POSITIONS = 0x50
 # The attribute of text that nobody coloured.
@@ -20,8 +19,8 @@ PLAIN_ATTRIBUTE = 0x07
         .code16
         .text
 
-# ZF set when the output is the screen. Asked of DOS the first time: the
-# screen is a device that is the console's output.
+# ZF set when the output is the screen, for the caller's jump. Asked of DOS
+# the first time: the screen is a device that is the console's output.
 output_is_screen:
         mov     output, %al
         cmp     $UNKNOWN, %al
@@ -55,9 +54,9 @@ output_is_screen:
 write_all:
         jcxz    1f
         mov     $0x40, %ah
-        call    dos
+        call    dos_or_trap
         cmp     %cx, %ax
-        mov     $DOS_INSUFFICIENT_DISK_SPACE, %ax
+        mov     $DOS_INSUFFICIENT_DISK_SPACE, %ax   # MOV keeps the compare's flags
         jne     fail_with
 1:      ret
 
@@ -155,7 +154,7 @@ console_column:
         .globl  console_set_colour
 console_set_colour:
         and     $0x0F, %al
-        cmp     $0xFF, %dl
+        cmp     $KEEP_BACKGROUND, %dl
         jne     2f
         mov     attribute, %dl
         cmpb    $0, attribute_set

@@ -1,5 +1,5 @@
-# The DOS and BIOS calls of the assembly routines, the way to the error trap,
-# and EXEC. Conventions as in start.S.
+# The checked DOS call, the way to the error trap, and EXEC. The rules are
+# in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
@@ -9,9 +9,12 @@ PSP_CRITICAL_ERROR_VECTOR = 0x12
         .code16
         .text
 # INT 21h with the registers as loaded; a failure goes to the error trap: the
-# carry flag set, or a critical error noted on the way.
-        .globl  dos, dos_check, fail_with
-dos:    call    dos_unchecked
+# carry flag set, or a critical error noted on the way. It runs on into
+# dos_check, which other routines also call or jump to right after a call
+# of dos_unchecked, as their shared ending, with its flags.
+        .globl  dos_or_trap, dos_check, fail_with
+dos_or_trap:
+        call    dos_unchecked
 dos_check:
         jc      1f
         cmpb    $0, %cs:critical_error_code
@@ -22,7 +25,8 @@ dos_check:
         xchg    %cl, %cs:critical_error_code
         jcxz    fail_with
         mov     %cx, %ax
-# The error trap with DOS's error number in AX.
+# The error trap with DOS's error number in AX: dos_check runs on into it,
+# and routines jump to it with their own number.
 fail_with:
         push    %cs
         pop     %ds
@@ -81,7 +85,7 @@ dos_exec:
         pop     %es
         mov     $exec_parameters, %bx
         # Interpreters of the DOS 3 era may return with any SS:SP and DS, so
-        # this one interrupt is not made through keeping_registers: the stack
+        # this one interrupt is not made through run_int_keeping_registers: the stack
         # is ours only once SS:SP are back, and the registers kept are popped
         # from it below.
         movl    %esp, %cs:saved_esp
@@ -110,6 +114,13 @@ dos_exec:
         .section .rodata
 run_and_return:
         .ascii  " /C "
+run_and_return_end:
+.if run_and_return_end - run_and_return - DOS_RUN_AND_RETURN_LENGTH
+        .error  "DOS_RUN_AND_RETURN_LENGTH must be the length of \" /C \""
+.endif
+.if DOS_RUN_AND_RETURN_LENGTH - 4
+        .error  "dos_exec copies \" /C \" with one movsl: four bytes"
+.endif
 
         .data
 # EXEC's parameter block: the environment (0: a copy of ours), then far

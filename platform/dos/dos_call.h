@@ -1,18 +1,44 @@
 // The way into DOS and the BIOS from the compiled code: the routines of the
-// assembly files, and direct reads of memory outside the program's segment.
-// start.S tells how the invariants the compiled code relies on hold again
-// after every interrupt. The routines are declared regparm(3), so that they
-// take their arguments in EAX, EDX and ECX whatever flags the build passes.
+// assembly files, direct reads of memory outside the program's segment, and
+// the rules that every assembly routine keeps.
+//
+// Called from C++: the routines below take their first three arguments in
+// EAX, EDX and ECX (regparm(3), whatever flags the build passes), return
+// with a 32-bit RET, in EAX, a result narrower than 32 bits zero-extended,
+// and keep EBX, ESI, EDI and EBP. Routines that only the assembly calls use
+// the 16-bit CALL and RET, and their heading says what they take and give.
+//
+// What the compiled code relies on, and every routine keeps: DS = ES = SS =
+// CS, the direction flag clear, the upper half of ESP zero, and EBX, ESI,
+// EDI and EBP kept across a call. A routine that loads a segment register
+// for a service (the far read, freeing a block, EXEC) restores it, on the way
+// to the error trap too.
+//
+// The BIOS and DOS keep only the 16-bit registers, so no routine makes an
+// INT of its own. It loads the registers and calls one of:
+//   dos_unchecked  INT 21h; gives DOS's registers and flags, EAX, ECX and EDX
+//                  zero-extended, and checks nothing (start.S)
+//   bios           INT 10h, the same way (start.S)
+//   dos_or_trap    dos_unchecked, then dos_check (dos.S)
+// and after dos_unchecked, where it checks for itself:
+//   dos_check      the carry flag set, or a critical error that TAVRIN's
+//                  INT 24h handler noted on the way, ends in the error trap
+//                  with DOS's number for it (dos.S)
+//   fail_with      the error trap, with DOS's error number in AX (dos.S)
+// The two that make the INT run it through run_int_keeping_registers
+// (start.S), which keeps EBX, ESI, EDI and EBP whole, clears the direction
+// flag and sets ESP from SP, whatever the BIOS or DOS did to the upper
+// halves. Only the entry, before the CPU is known to have 32-bit registers,
+// and EXEC (dos.S), which restores SS:SP first and keeps the registers
+// itself, make an INT of their own; the DOSBox test Interrupts lists every
+// INT of TAVRIN.EXE and holds to that. Numbers the assembly and the C++
+// both use are in dos_numbers.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/dos/dos_numbers.h"
-
-inline constexpr std::uint16_t BIOS_DATA_SEGMENT = 0x40;
-// For console_set_colour: the background in force stays.
-inline constexpr std::uint8_t KEEP_BACKGROUND = 0xFF;
 
 #define DOS_ROUTINE extern "C" [[gnu::regparm(3)]]
 
@@ -42,7 +68,8 @@ DOS_ROUTINE void memory_free(std::uint16_t segment);
 // process.S
 DOS_ROUTINE std::uint16_t psp_copy_tail(char* tail);
 DOS_ROUTINE std::uint32_t environment_block();
-DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_t most, char* text);
+DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_t readable,
+                                                char* text);
 DOS_ROUTINE int dos_day_of_week();
 DOS_ROUTINE [[noreturn]] void dos_end_program(std::uint8_t status);
 

@@ -1,5 +1,5 @@
-// DOS's numbers that the assembly routines and the C++ share; preprocessor
-// names, so that the .S files can include them too.
+// The numbers that the assembly routines and the C++ share, each written
+// here alone; preprocessor names, so that the .S files can include them too.
 #pragma once
 
 // Error numbers the program gives itself.
@@ -19,3 +19,14 @@
 #define DOS_PATH_LIMIT 128
 // The PSP's command tail, after its length byte.
 #define DOS_TAIL_LIMIT 127
+// The tail's last byte is its carriage return: the longest tail a program
+// is given.
+#define DOS_LONGEST_TAIL (DOS_TAIL_LIMIT - 1)
+// The length of " /C ", which dos.S puts before a command for the command
+// interpreter.
+#define DOS_RUN_AND_RETURN_LENGTH 4
+
+// The BIOS's data area.
+#define BIOS_DATA_SEGMENT 0x40
+// For console_set_colour: the background in force stays.
+#define KEEP_BACKGROUND 0xFF

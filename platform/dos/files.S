@@ -1,5 +1,5 @@
 # Files by handle, and the memory blocks that hold a file's contents.
-# Conventions as in start.S.
+# The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
@@ -43,20 +43,20 @@ file_open_or_create:
         mov     $temporary_path, %dx
         mov     $0x3C, %ah
         xor     %cx, %cx
-        call    dos
+        call    dos_or_trap
         mov     %ax, %bx
         pop     %dx
         pop     %cx
         call    write_all
         mov     $0x3E, %ah              # the close puts the bytes on the disk
-        call    dos
+        call    dos_or_trap
         mov     $temporary_path, %dx
         mov     %si, %di
         mov     $0x56, %ah
-        call    dos
+        call    dos_or_trap
         call    open_path
         jnc     4f
-        jmp     dos_check
+        jmp     dos_check               # the carry, on into the trap
 3:      add     $4, %sp
 4:      pop     %di
         pop     %si
@@ -71,16 +71,19 @@ open_path:
         mov     %si, %dx
         mov     $0x3D82, %ax
         call    dos_unchecked
-        jnc     dos_check
+        jnc     dos_check               # opened: dos_check with the carry clear
         cmp     $DOS_FILE_NOT_FOUND, %ax
-        jne     1f
+        jne     1f                      # ZF clear, carried to 1: any other error
         cmpb    $0, %cs:critical_error_code
+        # Here ZF, from either compare, is set for "not found" after no
+        # critical error; STC keeps it, and dos_check takes the carry to the
+        # trap in every other case.
 1:      stc
         jne     dos_check
         ret
 
-# Moves the file pointer of file AX to ECX... : EDX the offset, CL from where.
-# Gives where DOS put it in EAX.
+# Moves the file pointer of file AX: EDX the offset, CL from where (FROM_START
+# or FROM_END). Gives where DOS put it in EAX.
 seek:
         push    %bx
         mov     %ax, %bx
@@ -89,7 +92,7 @@ seek:
         pushl   %edx
         pop     %dx
         pop     %cx
-        call    dos
+        call    dos_or_trap
         push    %dx
         push    %ax
         popl    %eax
@@ -117,7 +120,7 @@ seek_to:
         call    seek
         popl    %edx
         cmpl    %edx, %eax
-        mov     $DOS_SEEK_ERROR, %ax
+        mov     $DOS_SEEK_ERROR, %ax    # MOV keeps the compare's flags
         jne     fail_with
         ret
 
@@ -170,9 +173,9 @@ file_write:
         cmpb    $0, dos_commits
         jne     1f
         mov     $0x45, %ah
-        call    dos
-        jmp     close_and_return
-1:      call    dos
+        call    dos_or_trap
+        jmp     file_close_ending       # closes the duplicate, pops our BX
+1:      call    dos_or_trap
         pop     %bx
         retl
 
@@ -192,7 +195,7 @@ file_read_far:
         sub     %dx, %cx
         jz      2f
         mov     $0x3F, %ah
-        call    dos
+        call    dos_or_trap
         test    %ax, %ax
         jz      2f
         add     %ax, %dx
@@ -207,10 +210,12 @@ file_read_far:
         .globl  file_close
 file_close:
         push    %bx
-close_and_return:
+# The shared ending of file_close and file_write: closes the file AX, pops
+# the BX that the routine pushed on entry and returns to the C++.
+file_close_ending:
         mov     %ax, %bx
         mov     $0x3E, %ah
-        call    dos
+        call    dos_or_trap
         pop     %bx
         retl
 
@@ -220,7 +225,7 @@ memory_allocate:
         push    %bx
         mov     %ax, %bx
         mov     $0x48, %ah
-        call    dos
+        call    dos_or_trap
         pop     %bx
         retl
 
@@ -230,7 +235,7 @@ memory_free:
         push    %es
         mov     %ax, %es
         mov     $0x49, %ah
-        call    dos
+        call    dos_or_trap
         pop     %es
         retl
 

@@ -1,6 +1,6 @@
 # The PSP and the environment block: the command tail, the environment's
 # place and size, texts copied out of it; the date; the end of the program.
-# Conventions as in start.S.
+# The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
@@ -63,10 +63,11 @@ environment_block:
         pop     %es
         retl
 
-# uint16_t environment_copy_text(uint32_t from, uint16_t most, char* text):
+# uint16_t environment_copy_text(uint32_t from, uint16_t readable, char* text):
 # the NUL-ended text at from (its segment in the upper half) into text, which
-# holds DOS_PATH_LIMIT bytes, reading at most most bytes; gives its length,
-# or DOS_PATH_LIMIT when no NUL comes within them or within DOS_PATH_LIMIT.
+# holds DOS_PATH_LIMIT bytes, reading no more than the readable bytes that the
+# block holds from there on; gives its length, or DOS_PATH_LIMIT when no NUL
+# comes within them or within DOS_PATH_LIMIT.
         .globl  environment_copy_text
 environment_copy_text:
         push    %si

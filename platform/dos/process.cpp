@@ -11,8 +11,8 @@ std::string_view CommandTail() {
 
 std::string_view ProgramPath() {
   static char path[DOS_PATH_LIMIT];
-  const Environment environment = SelectProgramEnvironment();
-  const std::uint16_t at = ProgramPathOffset(SelectedEnvironmentByte, environment.limit);
+  const Environment environment = ProgramEnvironment();
+  const std::uint16_t at = ProgramPathOffset(environment, environment.limit);
   const std::size_t length =
       at == NOT_FOUND ? DOS_PATH_LIMIT : CopyEnvironmentText(environment, at, path);
   if (length >= DOS_PATH_LIMIT) PlatformFailed(DOS_PATH_NOT_FOUND);

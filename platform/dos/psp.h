@@ -7,25 +7,20 @@
 #include "platform/dos/dos_call.h"
 #include "platform/dos/environment.h"
 
+// The block and a reader of its bytes, for the searches of environment.h.
+// Each read names the block's segment itself, so that no other read of
+// memory outside the program's segment, between two of them, can point it
+// elsewhere.
 struct Environment {
   std::uint16_t segment;
   std::uint16_t limit;  // its size in bytes, as its memory block tells
+
+  std::uint8_t operator()(std::uint16_t offset) const { return PeekByte(segment, offset); }
 };
 
-// The block, selected for SelectedEnvironmentByte: FS stays on it for a
-// whole search, since the compiled code never uses FS.
-inline Environment SelectProgramEnvironment() {
+inline Environment ProgramEnvironment() {
   const std::uint32_t block = environment_block();
-  const Environment environment{static_cast<std::uint16_t>(block),
-                                static_cast<std::uint16_t>(block >> 16)};
-  asm volatile("movw %w0, %%fs" : : "r"(environment.segment));
-  return environment;
-}
-
-inline std::uint8_t SelectedEnvironmentByte(std::uint16_t offset) {
-  std::uint8_t value;
-  asm volatile("movb %%fs:(%w1), %0" : "=q"(value) : "b"(offset));
-  return value;
+  return {static_cast<std::uint16_t>(block), static_cast<std::uint16_t>(block >> 16)};
 }
 
 // Copies the NUL-ended text at an offset of the block into text, which holds

@@ -1,22 +1,7 @@
-# Real-mode entry and the critical-error handler: the code that must run
-# before the compiled C++ may.
-#
-# Conventions of every assembly file here. Routines the C++ calls are
-# declared in dos_call.h with regparm(3): they take their arguments in EAX,
-# EDX and ECX whatever flags the build passes, keep EBX, ESI, EDI and EBP,
-# and return with a 32-bit RET. Routines called only from assembly use the
-# 16-bit CALL and RET.
-#
-# The compiled code relies on DS = ES = SS = CS, a clear direction flag, the
-# upper half of ESP being zero and EBX, ESI, EDI and EBP kept across a call.
-# After every interrupt they hold again: every INT goes through dos_unchecked
-# or bios (below), which keep those four whole, clear the direction flag and
-# set ESP from SP, whatever the BIOS or DOS did to the upper halves; the
-# services called change no segment register, and the routines that load one
-# for a service (the far read, freeing a block, EXEC) restore it, on the way
-# to the error trap too. Only the entry, before the CPU is known to have
-# 32-bit registers, and EXEC (dos.S), which keeps them itself, make an INT of
-# their own.
+# Real-mode entry, the critical-error handler, and the one way of the
+# compiled code into an interrupt: the code that must run before the
+# compiled C++ may. The rules that every assembly routine here keeps are in
+# dos_call.h.
 
 # DOS 3.1 is the first to take Fail as an answer to a critical error, DOS
 # 3.3 the first to commit a file's written bytes (AH=68h).
@@ -96,11 +81,15 @@ run:    xchg    %al, %ah
         movb    $1, dos_commits
 3:      call    set_own_critical_error_handler
         calll   DosMain
+        # DosMain never returns; were it to, the program would end as after
+        # the error trap, not run on into the handler below.
+        mov     $0x4C00 | EXIT_AFTER_ERROR, %ax
+        jmp     dos_unchecked
 
 # INT 24h while TAVRIN itself runs: nothing may wait for a key at start-up.
 # DOS asks what to do about a disk that failed; answer Fail where DOS knows
 # it and the call allows it, Ignore otherwise (DOS 3.0 knows no Fail), and
-# note the error, which dos_check then takes to the error trap.
+# note the error, which dos_check (dos.S) then takes to the error trap.
 critical_error:
         push    %ax
         mov     %di, %ax
@@ -122,17 +111,27 @@ critical_error:
 # the direction flag, which is cleared.
         .globl  dos_unchecked, bios
 dos_unchecked:
-        call    keeping_registers
+        call    run_int_keeping_registers
         int     $0x21
         ret
 
-bios:   call    keeping_registers
+bios:   call    run_int_keeping_registers
         int     $0x10
         ret
 
-# Called from the two above: runs the interrupt that follows the call, and
-# returns to their caller. Not reentrant: no handler of ours calls DOS.
-keeping_registers:
+# Runs the INT that follows its call as a subroutine, between saving and
+# restoring the registers, and returns to the caller of dos_unchecked or
+# bios. Its return address is the INT's: it pops that and calls it, so that
+# the RET after the INT comes back here. The stack, from the top down:
+#
+#   on entry            after the pushes          while the INT runs
+#   the INT's address   EBX ESI EDI EBP           back here
+#   caller's return     caller's return           EBX ESI EDI EBP
+#                                                 caller's return
+#
+# The INT's address waits in interrupt_call: not reentrant, and no handler
+# of ours calls DOS.
+run_int_keeping_registers:
         popw    %cs:interrupt_call
         pushl   %ebp
         pushl   %edi

@@ -60,12 +60,12 @@ void CreateWhole(const char* path, std::string_view directory, char separator,
   if (created < 0) FailWith(errno);
   WriteFileAt(created, 0, initialBytes);
   CloseFile(created);
-  const bool linked = link(temporary, path) == 0 || errno == EEXIST;
+  const bool nameInUse = link(temporary, path) == 0 || errno == EEXIST;
   // A file system without hard links, FAT for one, still renames without
   // replacing.
-  const bool renamed = !linked && errno == EPERM &&
+  const bool renamed = !nameInUse && errno == EPERM &&
                        renameat2(AT_FDCWD, temporary, AT_FDCWD, path, RENAME_NOREPLACE) == 0;
-  if (!linked && !renamed && errno != EEXIST) FailWith(errno);
+  if (!nameInUse && !renamed && errno != EEXIST) FailWith(errno);
   if (!renamed && unlink(temporary) != 0) FailWith(errno);
   SyncFolder(directory, separator);
 }

@@ -1,5 +1,6 @@
-// What the POSIX platform's files share: the command line as main received
-// it, kept for CommandTail, and the console's last word before the end.
+// What the POSIX platform's files share: the command line as main made it
+// of its arguments, kept for CommandTail, and the console's last word before
+// the end.
 #pragma once
 
 void KeepArguments(int count, char** arguments);

@@ -21,10 +21,6 @@ void KeepArguments(int count, char** given) {
 }
 
 std::string_view CommandTail() {
-  // A Linux user's way to ask for help is the DOS user's "/".
-  if (argumentCount == 2 &&
-      (strcmp(arguments[1], "--help") == 0 || strcmp(arguments[1], "-h") == 0))
-    return "/";
   // The arguments joined by single blanks, as a DOS command line would hold them.
   static char shortTail[4096];
   std::size_t length = 0;
