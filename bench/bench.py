@@ -8,17 +8,18 @@ import subprocess
 import sys
 import tempfile
 
-BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
 sys.path[:0] = [TESTS, os.path.join(TESTS, "dos")]
+import dosbox  # noqa: E402
+import real_dos  # noqa: E402
+from dos_build import built, fresh  # noqa: E402
+from tavrin_files import DATES, with_settings  # noqa: E402
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
 # MS-DOS 4.00's floppy, for what TAVRIN and its interpreter hold there.
 MSDOS_IMAGE = os.environ.get("TAVRIN_MSDOS_IMAGE", os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "msdos4", "MSDOS4.IMG"))
-os.environ.update(TAVRIN_REAL_DOS="msdos", TAVRIN_REAL_DOS_IMAGE=MSDOS_IMAGE)
-import dosbox  # noqa: E402
-import real_dos  # noqa: E402
-from tavrin_files import DATES, with_settings  # noqa: E402
 
 rows = []
 
@@ -57,7 +58,7 @@ def host(work):
     os.chmod(os.path.join(stubs, "CHKDSK"), 0o755)
     trace = os.path.join(work, "trace")
     env = dict(os.environ, PATH=stubs + ":" + os.environ["PATH"], TZ="UTC")
-    subprocess.run(["strace", "-o", trace, "-E", "LD_PRELOAD=" + dosbox.LIBFAKETIME,
+    subprocess.run(["strace", "-o", trace, "-E", "LD_PRELOAD=" + dosbox.libfaketime(),
                     "-E", "FAKETIME=@" + DATES[4], tavrin],
                    env=env, check=True, capture_output=True)
     lines = open(trace).read().splitlines()
@@ -77,7 +78,7 @@ def host(work):
 
 
 def dos():
-    size = os.path.getsize(dosbox.TAVRIN_EXE)
+    size = os.path.getsize(built("TAVRIN.EXE"))
     rows.append(("DOS: size of TAVRIN.EXE", "at most 6656 bytes", f"{size} bytes"))
 
     # FREEMEM.EXE stands in for CHKDSK: first started straight from the batch
@@ -85,9 +86,8 @@ def dos():
     machine = dosbox.DosMachine()
     try:
         os.remove(machine.path("CHKDSK.BAT"))
-        machine.put(os.path.join(BUILD, "dos", "FREEMEM.EXE"), "CHKDSK.EXE")
-        machine.write("TAVRIN.EXE", with_settings(open(dosbox.TAVRIN_EXE, "rb").read(),
-                                                  p200="3", p204="1"))
+        machine.put(built("FREEMEM.EXE"), "CHKDSK.EXE")
+        machine.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         machine.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
         lines = [[int(x) for x in line.split()] for line in machine.read("FREE.TXT").splitlines()]
         (direct, _), (through_tavrin, tavrin_alone) = lines
@@ -103,16 +103,15 @@ def dos():
 def msdos_chkdsk():
     """MS-DOS 4.00's own CHKDSK, its "bytes free" line when AUTOEXEC.BAT runs
     it and when TAVRIN does: what TAVRIN and the interpreter it starts hold."""
-    missing = real_dos.available()
+    missing = real_dos.available("msdos", MSDOS_IMAGE)
     if missing:
         rows.append(("DOS: memory held while MS-DOS's CHKDSK runs", "none set",
                      f"not measured: {missing}"))
         return
-    machine = real_dos.RealDosMachine(tavrin_at=None)
+    machine = real_dos.RealDosMachine(tavrin_at=None, booted="msdos", floppy=MSDOS_IMAGE)
     try:
         os.remove(machine.path("CHKDSK.EXE"))
-        machine.write("TAVRIN.EXE", with_settings(open(dosbox.TAVRIN_EXE, "rb").read(),
-                                                  p200="3", p204="1"))
+        machine.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         machine.run(["SET PATH=A:\\", "CHKDSK > C:\\PLAIN.TXT", "TAVRIN O > C:\\TAVRIN.TXT"],
                     day=3)
         free = [int(re.search(rb"(\d+) bytes free", machine.read(name)).group(1))

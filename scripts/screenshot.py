@@ -9,10 +9,11 @@ import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(ROOT, "build", "dos"))
 sys.path[:0] = [os.path.join(ROOT, "tests"), os.path.join(ROOT, "tests", "dos")]
 import dosbox  # noqa: E402
 from tavrin_files import with_settings  # noqa: E402
+
+os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(ROOT, "build", "dos"))
 
 FONT = "/usr/share/consolefonts/Lat15-VGA16.psf.gz"
 OUTPUT = os.path.join(ROOT, "doc", "tavrin-dos.png")

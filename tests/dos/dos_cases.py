@@ -5,23 +5,15 @@ which name the machine in Machine. The machines of a test boot side by side."""
 import os
 from concurrent.futures import ThreadPoolExecutor
 
-from dosbox import BUILD_DOS, TAVRIN_EXE
-from tavrin_files import SETTINGS_FILE_PROGRAM, created_with, with_settings
+import tavrin_files
+from dos_build import built, fresh
+from tavrin_files import HELP_LINE_COUNT, SETTINGS_FILE_PROGRAM, created_with, lines, with_settings
 
-HOLE_EXE = os.path.join(BUILD_DOS, "HOLE.EXE")
-HALVES_EXE = os.path.join(BUILD_DOS, "HALVES.EXE")
-FREEMEM_EXE = os.path.join(BUILD_DOS, "FREEMEM.EXE")
-
-with open(TAVRIN_EXE, "rb") as f:
-    FRESH = f.read()
-HEADER_SIZE = int.from_bytes(FRESH[8:10], "little") * 16
-
-TRAP = b"There has been an error.  Please notify author of these numbers: "
-BANNER = b"CHKDSK is monitored by TAVRIN.\r\n"
-NEEDS = b"TAVRIN needs an 80386 and DOS 3.0 or later.\r\n"
-FIRST_RUN = (b"TAVRIN has been set for its default 3 day frequency.\r\n"
-             b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\r\n"
-             b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\r\n")
+# TAVRIN's texts as TAVRIN.EXE writes them.
+TRAP = tavrin_files.TRAP.encode()
+BANNER = lines(tavrin_files.BANNER)
+NEEDS = lines(tavrin_files.NEEDS)
+FIRST_RUN = lines(*tavrin_files.FIRST_RUN)
 
 
 def errorlevel_lines(run="", status="C:\\STATUS.TXT"):
@@ -48,13 +40,14 @@ def status_of(machine):
 
 
 # How many emulators a suite runs at once: what ctest was told it takes.
-EMULATORS_AT_ONCE = int(os.environ.get("TAVRIN_EMULATORS_AT_ONCE") or os.cpu_count() or 1)
+def emulators_at_once():
+    return int(os.environ.get("TAVRIN_EMULATORS_AT_ONCE") or os.cpu_count() or 1)
 
 
 def side_by_side(work, cases):
     """work(case) for each case, the machines booting side by side, as many
     at once as the suite may; the results in the order of the cases."""
-    with ThreadPoolExecutor(max_workers=max(1, min(len(cases), EMULATORS_AT_ONCE))) as pool:
+    with ThreadPoolExecutor(max_workers=max(1, min(len(cases), emulators_at_once()))) as pool:
         return list(pool.map(work, cases))
 
 
@@ -72,41 +65,41 @@ def files_of(machine):
 
 class Paths:
     CASES = [
-        # tail, interval, last day, today, status, checks, output, last day after
+        # tail, interval, last day, today, status, checks, output, 200 and
+        # 204 after
         ("", "3", "1", 1, "0", 0,
-         b"Already CHKDSKed for today. 3 more days for CHKDSK (Thursday).\r\n" + BANNER, "1"),
-        ("O", "3", "1", 3, "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Thursday).\r\n" + BANNER, "3"),
-        ("", "3", "6", 2, "0", 1, b"CHKDSK stub ran\r\n", "2"),
-        ("", "3", "6", 7, "0", 0, b"2 more days for CHKDSK (Tuesday).\r\n" + BANNER, "6"),
+         b"Already CHKDSKed for today. 3 more days for CHKDSK (Thursday).\r\n" + BANNER,
+         ("3", "1")),
+        ("O", "3", "1", 3, "0", 1, b"CHKDSK stub ran\r\n1 more day for CHKDSK (Thursday).\r\n"
+         + BANNER, ("3", "3")),
+        ("", "3", "6", 2, "0", 1, b"CHKDSK stub ran\r\n", ("3", "2")),
+        ("", "3", "6", 7, "0", 0, b"2 more days for CHKDSK (Tuesday).\r\n" + BANNER, ("3", "6")),
         ("5", "3", "6", 5, "0", 0,
-         b"The interval for CHKDSK has been set for 5 days.\r\nThank you for using TAVRIN.\r\n", "5"),
+         b"The interval for CHKDSK has been set for 5 days.\r\nThank you for using TAVRIN.\r\n",
+         ("5", "5")),
         ("8", "3", "6", 5, "1", 0,
          b"The command line parameter you used is illegal.\r\n"
          b"The maximum frequency is 7 days and you entered a higher number.\r\n"
-         b"Your request has been ignored.\r\nThank you for using TAVRIN.\r\n", "6"),
+         b"Your request has been ignored.\r\nThank you for using TAVRIN.\r\n", ("3", "6")),
         ("X", "3", "6", 5, "1", 0,
          b"The command line parameter you used is illegal.\r\n"
          b"You entered an illegal character.  Only numbers from 1 to 7 are\r\n"
-         b"useful to TAVRIN.\r\nThank you for using TAVRIN.\r\n", "6"),
+         b"useful to TAVRIN.\r\nThank you for using TAVRIN.\r\n", ("3", "6")),
     ]
 
     def test_each_path(self):
         def run(case):
             tail, interval, last, today, *_ = case
             m = self.Machine(self)
-            m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
+            m.write("TAVRIN.EXE", with_settings(fresh(), p200=interval, p204=last))
             return m, run_tavrin(m, tail, day=today)
 
         for case, (m, result) in zip(self.CASES, side_by_side(run, self.CASES)):
-            tail, interval, last, today, status, checks, out, last_after = case
+            tail, interval, last, today, status, checks, out, (p200, p204) = case
             with self.subTest(tail=tail, interval=interval, last=last, today=today):
                 self.assertEqual(result, (status, out))
                 self.assertEqual(m.checks(), checks)
-                expected = with_settings(FRESH, p200=tail if tail.isdigit() else interval,
-                                         p204=last_after)
-                if status == "1":
-                    expected = with_settings(FRESH, p200=interval, p204=last)
-                self.assertEqual(m.read("TAVRIN.EXE"), expected)
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200=p200, p204=p204))
 
     def test_first_run_and_help(self):
         m = self.Machine(self)
@@ -114,10 +107,10 @@ class Paths:
         self.assertEqual(m.read("OUT1.TXT"), FIRST_RUN)
         help_text = m.read("OUT2.TXT")
         self.assertTrue(help_text.startswith(b"The syntax for TAVRIN is:\r\n"), help_text)
-        self.assertEqual(help_text.count(b"\r\n"), 18)
+        self.assertEqual(help_text.count(b"\r\n"), HELP_LINE_COUNT)
         self.assertNotIn(b"\n", help_text.replace(b"\r\n", b""))
         self.assertEqual(status_of(m), "0")
-        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
         self.assertEqual(m.checks(), 0)
 
 
@@ -146,10 +139,10 @@ class UpperHalves:
     def test_every_path_with_the_upper_halves_changed(self):
         def boot(mode):
             m = self.Machine(self, tavrin_at=None)
-            m.put(HALVES_EXE, "HALVES.EXE")
+            m.put(built("HALVES.EXE"), "HALVES.EXE")
             lines = [f"HALVES {mode}"]
             for n, (tail, interval, last, *_) in enumerate(self.CASES):
-                settings = FRESH if interval is None else with_settings(FRESH, p200=interval,
+                settings = fresh() if interval is None else with_settings(fresh(), p200=interval,
                                                                           p204=last)
                 m.write(f"P{n}\\TAVRIN.EXE", settings)
                 lines += [f"ECHO path {n}>>C:\\CHKDSK.LOG", f"C:\\P{n}\\TAVRIN {tail}",
@@ -167,21 +160,43 @@ class UpperHalves:
                         self.assertEqual(m.read(f"P{n}\\STATUS.TXT").strip().decode(), status)
                         self.assertEqual(log[n].count(b"ran"), checks, log[n])
                         self.assertEqual(m.read(f"P{n}\\TAVRIN.EXE"),
-                                         with_settings(FRESH, p200=p200, p204=p204))
+                                         with_settings(fresh(), p200=p200, p204=p204))
+
+
+def dos_2(machine):
+    """The batch lines that make the machine a DOS 2.11."""
+    return machine.report_dos_version(2, 11)
 
 
 class OldDos:
-    def test_dos_2_gets_one_line_and_nothing_is_created(self):
+    """A DOS that TAVRIN does not run on, or that gives it no usable program
+    path: one line, and nothing created. A machine that can make more such
+    systems adds its rows."""
+
+    CASES = [
+        # what the machine is made, by the batch lines that a function of
+        # it gives; status; output
+        ("DOS 2.11", dos_2, "2", NEEDS),
+    ]
+
+    def test_an_old_system_gets_one_line_and_nothing_is_created(self):
         # The program on the PATH, the current directory elsewhere, where a
         # stray settings file would land.
-        m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
-        m.write("WORK\\KEEP.TXT", b"kept")
-        lines = m.report_dos_version(2, 11)
-        before = files_of(m)
-        m.run([*lines, "SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\",
-               *ERRORLEVELS], day=4)
-        self.assertEqual((status_of(m), m.read("OUT.TXT")), ("2", NEEDS))
-        self.assertEqual(files_of(m), before, "a file was created or changed")
+        def boot(case):
+            _, made, *_ = case
+            m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+            m.write("WORK\\KEEP.TXT", b"kept")
+            lines = made(m)
+            before = files_of(m)
+            m.run([*lines, "SET PATH=C:\\UTIL", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\",
+                   *ERRORLEVELS], day=4)
+            return m, before
+
+        for (system, _, status, out), (m, before) in zip(self.CASES,
+                                                        side_by_side(boot, self.CASES)):
+            with self.subTest(system=system):
+                self.assertEqual((status_of(m), m.read("OUT.TXT")), (status, out))
+                self.assertEqual(files_of(m), before, "a file was created or changed")
 
 
 class CommandInterpreter:
@@ -193,7 +208,7 @@ class CommandInterpreter:
         def boot(case):
             interval, last, today = case
             m = self.Machine(self)
-            m.write("TAVRIN.EXE", with_settings(FRESH, p200=interval, p204=last))
+            m.write("TAVRIN.EXE", with_settings(fresh(), p200=interval, p204=last))
             m.run(["SET COMSPEC=C:\\NONE.COM", "C:\\TAVRIN > OUT.TXT",
                    f"SET COMSPEC={m.COMSPEC}", *ERRORLEVELS], day=today)
             return m
@@ -203,7 +218,7 @@ class CommandInterpreter:
                 self.assertEqual(m.read("OUT.TXT"), TRAP + b" 2    0 \r\n")
                 self.assertEqual(status_of(m), "2")
                 self.assertEqual(m.checks(), 0)
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200=interval, p204=last))
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200=interval, p204=last))
 
 
 class Screen:
@@ -218,7 +233,7 @@ class Screen:
         # The video BIOS's own attribute bytes: light red 0Ch and green 02h
         # for the help, the weekday's number for the countdown (Thursday 4).
         m = self.Machine(self)
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="4"))
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="4"))
         m.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
         rows = m.screen()
         self.assertEqual(self.attributes_of(rows, b"The syntax for TAVRIN is:"), {0x0C})
@@ -231,11 +246,11 @@ class Screen:
 class Places:
     def test_program_found_on_path_in_a_subdirectory(self):
         m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
-        m.write("UTIL\\TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.write("UTIL\\TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["SET PATH=C:\\UTIL;C:\\", "MD WORK", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\"],
               day=4)
         self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
-        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
         self.assertFalse(m.exists("WORK\\TAVRIN.EXE"))
 
     def test_renamed_copy_creates_its_settings_file_whole(self):
@@ -247,7 +262,7 @@ class Places:
                     m.write("DOS\\TAVRIN.$$$", leftover)
                 m.run(["C:\\DOS\\CD > C:\\OUT.TXT"], day=2)
                 self.assertEqual(m.read("OUT.TXT"), FIRST_RUN)
-                self.assertEqual(m.read("DOS\\CD.EXE"), FRESH)
+                self.assertEqual(m.read("DOS\\CD.EXE"), fresh())
                 self.assertEqual(m.read("DOS\\TAVRIN.EXE"), created_with(p200="3", p204="2"))
                 self.assertEqual(sorted(os.listdir(m.path("DOS"))), ["CD.EXE", "TAVRIN.EXE"])
 
@@ -276,19 +291,19 @@ class Memory:
         for stand_in in ["CHKDSK.BAT", "CHKDSK.EXE"]:
             if m.exists(stand_in):
                 os.remove(m.path(stand_in))
-        m.put(FREEMEM_EXE, "CHKDSK.EXE")
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.put(built("FREEMEM.EXE"), "CHKDSK.EXE")
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN O > NUL"], day=3)
         _, held_by_tavrin = [int(x) for x in m.read("FREE.TXT").split()]
         self.assertLessEqual(held_by_tavrin, 9 * 1024)
         # Its program's block, at the least, is TAVRIN's.
-        self.assertGreater(held_by_tavrin, len(FRESH))
+        self.assertGreater(held_by_tavrin, len(fresh()))
 
     def test_loaded_into_a_hole_below_a_resident_block(self):
         def run(kib):
             m = self.Machine(self)
-            m.put(HOLE_EXE, "HOLE.EXE")
-            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            m.put(built("HOLE.EXE"), "HOLE.EXE")
+            m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             m.run([f"HOLE {kib}", "TAVRIN ? > HELP.TXT", "TAVRIN > OUT.TXT", *ERRORLEVELS],
                   day=4)
             return m
@@ -296,6 +311,6 @@ class Memory:
         for kib, m in zip(self.HOLES_KIB, side_by_side(run, self.HOLES_KIB)):
             with self.subTest(kib=kib):
                 self.assertEqual(status_of(m), "0")
-                self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), 18)
+                self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), HELP_LINE_COUNT)
                 self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))

@@ -21,19 +21,9 @@ import threading
 import time
 
 from boots import DidNotStart, boot
-from dosbox import CHKDSK_STUB_EXE, FAKEDOS_EXE, DosFolder
+from dos_build import built
+from dos_folder import DosFolder
 from tavrin_files import DATES
-
-# The kernel the tests boot (freedos or msdos), its boot floppy, and the
-# QEMU that CMake found.
-KERNEL = os.environ.get("TAVRIN_REAL_DOS", "freedos")
-IMAGE = os.environ.get("TAVRIN_REAL_DOS_IMAGE", "")
-# How long a boot may take to the end of its batch, and to its first line
-# (2 to 4 s on an idle machine).
-TIMEOUT = int(os.environ.get("REAL_DOS_TIMEOUT", "60"))
-START_TIMEOUT = int(os.environ.get("REAL_DOS_START_TIMEOUT", "30"))
-# Where the pictures of boots that did not end are kept.
-PICTURES = os.environ.get("TAVRIN_REAL_DOS_PICTURES", tempfile.gettempdir())
 
 # The batch calls this last: mov dx,0F4h / mov al,0 / out dx,al, QEMU's
 # debug-exit port; int 20h should the port be missing.
@@ -69,22 +59,35 @@ CYLINDERS, HEADS, SECTORS = 65, 16, 63
 DISK_SECTORS = CYLINDERS * HEADS * SECTORS
 PARTITION_START = SECTORS
 FAT16_PARTITION = 0x06
-MTOOLS_ENV = dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
 
 _hard_disk_template = None
 _hard_disk_template_lock = threading.Lock()
-# What a process of tests makes once, removed when it ends.
-_PROCESS_WORK = tempfile.mkdtemp(prefix="tavrin-real-dos-")
-atexit.register(shutil.rmtree, _PROCESS_WORK, True)
 
 
-def available():
-    """Why the tests on the kernel cannot run here, or None when they can."""
-    if not IMAGE:
-        return f"no boot floppy of {KERNEL} given (TAVRIN_REAL_DOS_IMAGE)"
-    if not os.path.isfile(IMAGE):
-        return f"the boot floppy {IMAGE} is missing"
-    if not (os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")):
+def kernel():
+    """The kernel the tests boot, freedos or msdos, as CTest names it."""
+    return os.environ.get("TAVRIN_REAL_DOS", "freedos")
+
+
+def boot_floppy():
+    """The kernel's boot floppy, as CTest names it."""
+    return os.environ.get("TAVRIN_REAL_DOS_IMAGE", "")
+
+
+def qemu():
+    """The QEMU that CMake found, or the one on the PATH."""
+    return os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
+
+
+def available(booted=None, floppy=None):
+    """Why a kernel (the tests' own unless named) cannot be booted here, or
+    None when it can."""
+    booted, floppy = booted or kernel(), floppy or boot_floppy()
+    if not floppy:
+        return f"no boot floppy of {booted} given (TAVRIN_REAL_DOS_IMAGE)"
+    if not os.path.isfile(floppy):
+        return f"the boot floppy {floppy} is missing"
+    if not qemu():
         return "qemu-system-i386 is missing (Debian package qemu-system-x86)"
     return None
 
@@ -97,11 +100,14 @@ def chs(lba):
 
 
 def hard_disk_template():
-    """An empty partitioned FAT16 disk, made once per process."""
+    """An empty partitioned FAT16 disk, made once per process in a folder
+    removed when it ends."""
     global _hard_disk_template
     with _hard_disk_template_lock:
         if _hard_disk_template is None:
-            _hard_disk_template = _make_hard_disk(os.path.join(_PROCESS_WORK, "HD.IMG"))
+            work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
+            atexit.register(shutil.rmtree, work, True)
+            _hard_disk_template = _make_hard_disk(os.path.join(work, "HD.IMG"))
     return _hard_disk_template
 
 
@@ -126,8 +132,14 @@ def _make_hard_disk(path):
     return path
 
 
+def mtools_environment():
+    return dict(os.environ, MTOOLS_SKIP_CHECK="1", MTOOLS_NO_VFAT="1")
+
+
 def mtools(*arguments):
-    subprocess.run(list(arguments), check=True, env=MTOOLS_ENV, capture_output=True)
+    """An mtools command, its output given back."""
+    return subprocess.run(list(arguments), check=True, env=mtools_environment(),
+                          capture_output=True, text=True).stdout
 
 
 def text_screen(data):
@@ -146,17 +158,22 @@ class RealDosMachine(DosFolder):
 
     COMSPEC = "A:\\COMMAND.COM"
 
-    def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
+    def __init__(self, test=None, tavrin_at="TAVRIN.EXE", booted=None, floppy=None):
+        """The kernel and its boot floppy are the tests' own unless named."""
         super().__init__(test, tavrin_at)
-        self.put(CHKDSK_STUB_EXE, "CHKDSK.EXE")
+        self.kernel, self.floppy = booted or kernel(), floppy or boot_floppy()
+        self.put(built("CHKSTUB.EXE"), "CHKDSK.EXE")
         self.version = None
         self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
         if test is not None:
             test.addCleanup(shutil.rmtree, self.work, True)
         self.floppy_b = None
-        self.qemu = os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
-        self.qemu_environment = {}
-        self.timeout, self.start_timeout = TIMEOUT, START_TIMEOUT
+        self.qemu, self.qemu_environment = qemu(), {}
+        # How long a boot may take to the end of its batch, and to its first
+        # line (2 to 4 s on an idle machine); where a hang's picture is kept.
+        self.timeout = int(os.environ.get("REAL_DOS_TIMEOUT", "60"))
+        self.start_timeout = int(os.environ.get("REAL_DOS_START_TIMEOUT", "30"))
+        self.pictures = os.environ.get("TAVRIN_REAL_DOS_PICTURES", tempfile.gettempdir())
         self.log = None
 
     def remove(self):
@@ -175,8 +192,7 @@ class RealDosMachine(DosFolder):
         for name, data in files.items():
             self._put_on(image, name, data)
         if fill:
-            listing = subprocess.run(["mdir", "-i", image, "::"], env=MTOOLS_ENV,
-                                     capture_output=True, text=True, check=True).stdout
+            listing = mtools("mdir", "-i", image, "::")
             free = int(listing.split("bytes free")[0].splitlines()[-1].replace(" ", ""))
             self._put_on(image, "FILL.BIN", bytes(free))
         self.floppy_b = (image, write_protected)
@@ -188,19 +204,18 @@ class RealDosMachine(DosFolder):
         return self._read_from(self.booted_floppy_b(), name)
 
     def floppy_b_names(self):
-        listing = subprocess.run(["mdir", "-b", "-i", self.booted_floppy_b(), "::"],
-                                 env=MTOOLS_ENV, capture_output=True, text=True, check=True).stdout
+        listing = mtools("mdir", "-b", "-i", self.booted_floppy_b(), "::")
         return sorted(line.split("/")[-1] for line in listing.split())
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version:
         FreeDOS's kernel reports what its CONFIG.SYS names (VERSION=), for
         the next run; on MS-DOS a resident of ours makes a DOS 2."""
-        if KERNEL == "freedos":
+        if self.kernel == "freedos":
             self.version = f"{major}.{minor:02d}"
             return []
         assert (major, minor) == (2, 11), "MS-DOS 4.00 can be made to look like DOS 2.11 only"
-        self.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        self.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
         return ["C:\\FAKEDOS 2"]
 
     def run(self, commands, day=1, version=None, qemu_options=()):
@@ -212,7 +227,7 @@ class RealDosMachine(DosFolder):
                 batch.append(f"A:\\MARK.EXE {TAVRIN_LINE}{number}")
             batch.append(command)
         batch.append("A:\\QEXIT.COM")
-        boot(KERNEL, lambda: self._boot(batch, commands, day, version or self.version,
+        boot(self.kernel, lambda: self._boot(batch, commands, day, version or self.version,
                                         qemu_options), self.log)
         # The disk's files are the folder's now.
         for name in os.listdir(self.folder):
@@ -225,14 +240,14 @@ class RealDosMachine(DosFolder):
 
     def _boot(self, batch, commands, day, version, qemu_options):
         floppy_a = os.path.join(self.work, "A.IMG")
-        shutil.copy(IMAGE, floppy_a)
+        shutil.copy(self.floppy, floppy_a)
         os.chmod(floppy_a, 0o644)
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
         if version is not None:
             # FreeDOS's kernel reports the version that CONFIG.SYS names.
-            assert KERNEL == "freedos", "only FreeDOS can report another DOS version"
+            assert self.kernel == "freedos", "only FreeDOS can report another DOS version"
             config = self._read_from(floppy_a, "CONFIG.SYS")
             self._put_on(floppy_a, "CONFIG.SYS", config + f"VERSION={version}\r\n".encode())
 
@@ -294,7 +309,7 @@ class RealDosMachine(DosFolder):
                      if mark.startswith(TAVRIN_LINE)]
             started = (f"the last TAVRIN line started: {lines[-1]}" if lines
                        else "no TAVRIN line had started")
-            raise AssertionError(f"{KERNEL}: the batch did not reach its end within {self.timeout} s "
+            raise AssertionError(f"{self.kernel}: the batch did not reach its end within {self.timeout} s "
                                  f"({started}): {commands}\n{self._keep_screen(monitor)}")
         finally:
             if process.poll() is None:
@@ -302,7 +317,7 @@ class RealDosMachine(DosFolder):
                 process.communicate()
         self.elapsed = time.monotonic() - start
         if process.returncode != QEMU_EXITED_BY_BATCH:
-            raise AssertionError(f"{KERNEL}: QEMU ended with {process.returncode} before the end "
+            raise AssertionError(f"{self.kernel}: QEMU ended with {process.returncode} before the end "
                                  f"of its batch: {errors.decode()}")
 
     def _put_on(self, image, name, data):
@@ -319,8 +334,8 @@ class RealDosMachine(DosFolder):
 
     def _keep_screen(self, monitor):
         """A picture of the screen kept for the log, and its text."""
-        picture = tempfile.NamedTemporaryFile(prefix=f"tavrin-{KERNEL}-screen-", suffix=".ppm",
-                                              dir=PICTURES, delete=False).name
+        picture = tempfile.NamedTemporaryFile(prefix=f"tavrin-{self.kernel}-screen-",
+                                              suffix=".ppm", dir=self.pictures, delete=False).name
         memory = os.path.join(self.work, "screen.bin")
         try:
             with socket.socket(socket.AF_UNIX) as s:

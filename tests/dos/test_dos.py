@@ -6,13 +6,10 @@ import unittest
 import zipfile
 
 import dos_cases
-from dos_cases import (BANNER, ERRORLEVELS, FRESH, HEADER_SIZE, NEEDS, TRAP, files_of,
-                       run_tavrin)
-from dosbox import BUILD_DOS, FAKEDOS_EXE, TAVRIN_EXE, DosMachine
-from tavrin_files import created_with, with_settings
-
-EATMEM_EXE = os.path.join(BUILD_DOS, "EATMEM.EXE")
-VECTOR_EXE = os.path.join(BUILD_DOS, "VECTOR.EXE")
+from dos_build import built, fresh, header_size
+from dos_cases import BANNER, ERRORLEVELS, FIRST_RUN, TRAP, files_of, run_tavrin
+from dosbox import DosMachine
+from tavrin_files import HELP_LINE_COUNT, created_with, with_settings
 # TAVRIN's pause of 1.5 s in the BIOS's ticks: the PC's timer chip counts
 # 1193182 a second and the BIOS ticks once in 65536.
 PAUSE_TICKS = 1.5 * 1193182 / 65536
@@ -20,16 +17,14 @@ PAUSE_TICKS = 1.5 * 1193182 / 65536
 
 class Header(unittest.TestCase):
     def test_fresh_program_reads_unset_and_keeps_every_other_byte(self):
-        self.assertEqual(FRESH[28:HEADER_SIZE], bytes(HEADER_SIZE - 28))
-        self.assertGreaterEqual(HEADER_SIZE, 200 + 126)
-        self.assertEqual(FRESH[:2], b"MZ")
+        self.assertEqual(fresh()[28:header_size()], bytes(header_size() - 28))
+        self.assertGreaterEqual(header_size(), 200 + 126)
+        self.assertEqual(fresh()[:2], b"MZ")
         m = DosMachine(self)
         status, out = run_tavrin(m, day=4)
         self.assertEqual(status, "0")
-        self.assertEqual(out, b"TAVRIN has been set for its default 3 day frequency.\r\n"
-                              b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\r\n"
-                              b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\r\n")
-        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertEqual(out, FIRST_RUN)
+        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
         self.assertEqual(m.checks(), 0)
 
     def test_long_tail_fills_the_padding_and_the_program_still_runs(self):
@@ -43,7 +38,7 @@ class Header(unittest.TestCase):
         self.assertTrue(report.endswith(b" days.\r\nThank you for using TAVRIN.\r\n"))
         tail = report[len(prefix):report.index(b" days.")].decode()
         self.assertTrue(typed.startswith(tail) and len(tail) >= 120, tail)
-        after_interval = with_settings(FRESH, p200=tail, p204="7")
+        after_interval = with_settings(fresh(), p200=tail, p204="7")
         self.assertEqual(m.read("TAVRIN.EXE"), after_interval)
         self.assertEqual(m.read("OUT2.TXT"), b"CHKDSK stub ran\r\n1 more day for CHKDSK (Monday).\r\n"
                          + BANNER)
@@ -71,8 +66,8 @@ class Paths(dos_cases.Paths, unittest.TestCase):
         refused.run(["TICKS", "TAVRIN X > OUT.TXT", "TAVRIN X > NUL", "TICKS"])
         self.assertGreaterEqual(paused.elapsed, 2 * 1.5)
         self.assertLess(refused.ticks_between(), PAUSE_TICKS)
-        self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), 18)
-        self.assertEqual(paused.read("TAVRIN.EXE"), FRESH)
+        self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), HELP_LINE_COUNT)
+        self.assertEqual(paused.read("TAVRIN.EXE"), fresh())
 
 
 class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
@@ -86,13 +81,13 @@ class Screen(dos_cases.Screen, unittest.TestCase):
         for day, attribute in [(1, 0x01), (4, 0x04), (7, 0x07)]:
             with self.subTest(day=day):
                 m = DosMachine(self)
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204=str(day)))
+                m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204=str(day)))
                 m.run(["CLS", "TAVRIN", "SCREEN"], day=day)
                 self.assertEqual(self.attributes_of(m.screen(), b"more days for CHKDSK"), {attribute})
 
     def test_monochrome_display_changes_no_colour(self):
         m = DosMachine(self)
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="4"))
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="4"))
         m.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4, machine="hercules")
         rows = m.screen()
         self.assertEqual(self.attributes_of(rows, b"The syntax for TAVRIN is:"), {0x07})
@@ -118,47 +113,40 @@ class ErrorTrap(unittest.TestCase):
         # Enough memory left to load the program (its block: the PSP, the image
         # and what the header asks for past it, plus its environment), but not
         # enough to grow it by the file's size for the contents.
-        minimum_paragraphs = int.from_bytes(FRESH[10:12], "little")
-        block = 256 + len(FRESH) - HEADER_SIZE + minimum_paragraphs * 16
-        leave_kib = (block + 1024 + len(FRESH) // 2 + 1023) // 1024
+        minimum_paragraphs = int.from_bytes(fresh()[10:12], "little")
+        block = 256 + len(fresh()) - header_size() + minimum_paragraphs * 16
+        leave_kib = (block + 1024 + len(fresh()) // 2 + 1023) // 1024
         m = DosMachine(self)
-        m.put(EATMEM_EXE, "EATMEM.EXE")
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.put(built("EATMEM.EXE"), "EATMEM.EXE")
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run([f"EATMEM {leave_kib}", "TAVRIN > OUT.TXT", *ERRORLEVELS], day=4)
         self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
         self.assertEqual(m.read("OUT.TXT"), TRAP + b" 8    0 \r\n")
-        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+        self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
         self.assertEqual(m.checks(), 0)
+
+
+def fake_dos(mode):
+    """A function of a machine that gives the batch lines which make it the
+    DOS that FAKEDOS mode stands for."""
+    def made(machine):
+        machine.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
+        return [f"C:\\FAKEDOS {mode}"]
+    return made
 
 
 class OldDos(dos_cases.OldDos, unittest.TestCase):
     Machine = DosMachine
+    # FAKEDOS takes the program path behind the environment away (P) or
+    # leaves a bare name there (B): the path of TAVRIN.EXE is not found.
+    CASES = dos_cases.OldDos.CASES + [
+        ("no program path", fake_dos("P"), "2", TRAP + b" 3    0 \r\n"),
+        ("a bare program name", fake_dos("B"), "2", TRAP + b" 3    0 \r\n"),
+    ]
 
 
 class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
     Machine = DosMachine
-
-
-class OldSystems(unittest.TestCase):
-    """A DOS that gives no usable program path."""
-
-    def started_from_a_work_directory(self, fake):
-        # The program on the PATH, the current directory elsewhere, where a
-        # stray settings file would land.
-        m = DosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
-        m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
-        os.mkdir(m.path("WORK"))
-        before = files_of(m)
-        m.run([f"C:\\FAKEDOS {fake}", "SET PATH=C:\\UTIL;Z:\\", "CD WORK",
-               "TAVRIN > C:\\OUT.TXT", *ERRORLEVELS], day=4)
-        self.assertEqual(files_of(m), before, "a file was created or changed")
-        return m.read("STATUS.TXT").strip(), m.read("OUT.TXT")
-
-    def test_no_program_path_and_a_bare_name_end_in_the_trap(self):
-        for fake in ["P", "B"]:
-            with self.subTest(fake=fake):
-                self.assertEqual(self.started_from_a_work_directory(fake),
-                                 (b"2", TRAP + b" 3    0 \r\n"))
 
 
 class CriticalErrors(unittest.TestCase):
@@ -170,14 +158,14 @@ class CriticalErrors(unittest.TestCase):
         for version, answer in [("3 30", b"3"), ("3 10", b"3"), ("3 0", b"0")]:
             with self.subTest(version=version):
                 m = DosMachine(self)
-                m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+                m.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
+                m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
                 m.run([f"ver set {version}", "FAKEDOS C", "TAVRIN 5 > OUT.TXT", *ERRORLEVELS,
                        "FAKEDOS ?"], day=4)
                 self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
                 self.assertEqual(m.read("OUT.TXT"), TRAP + b" 19   0 \r\n")
                 self.assertEqual(m.read("FAKEDOS.TXT"), answer)
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
 
     def test_a_disk_error_at_the_open_creates_nothing(self):
         # The drive fails as the settings file is looked for: DOS 3.0 can
@@ -186,8 +174,8 @@ class CriticalErrors(unittest.TestCase):
         for version, answer in [("3 30", b"3"), ("3 0", b"0")]:
             with self.subTest(version=version):
                 m = DosMachine(self)
-                m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
-                m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+                m.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
+                m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
                 before = files_of(m)
                 m.run([f"ver set {version}", "FAKEDOS N", "TAVRIN > OUT.TXT", *ERRORLEVELS,
                        "FAKEDOS ?"], day=4)
@@ -199,9 +187,9 @@ class CriticalErrors(unittest.TestCase):
 
     def test_chkdsk_gets_the_critical_error_handler_dos_had(self):
         m = DosMachine(self)
-        m.put(VECTOR_EXE, "VECTOR.EXE")
-        m.put(VECTOR_EXE, "CHKDSK.EXE")
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.put(built("VECTOR.EXE"), "VECTOR.EXE")
+        m.put(built("VECTOR.EXE"), "CHKDSK.EXE")
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["VECTOR", "TAVRIN", "VECTOR"], day=4)
         before, during, after = m.read("VECTOR.TXT").split()
         self.assertEqual((during, after), (before, before))
@@ -220,7 +208,7 @@ class Disks(unittest.TestCase):
         image = m.path("FLOPPY.IMG")
         env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
         subprocess.run(["mkfs.fat", "-C", image, "1440"], check=True, capture_output=True)
-        subprocess.run(["mcopy", "-i", image, TAVRIN_EXE, "::CD.EXE"], check=True, env=env)
+        subprocess.run(["mcopy", "-i", image, built("TAVRIN.EXE"), "::CD.EXE"], check=True, env=env)
         # A path for the copy: a bare CD is DOS's own command.
         m.run([f'imgmount a "{image}" -t floppy', "A:", "A:\\CD > C:\\OUT1.TXT",
                "A:\\CD 5 > C:\\OUT2.TXT", "A:\\CD > C:\\OUT3.TXT", "C:"], day=2)
@@ -238,11 +226,11 @@ class Console(unittest.TestCase):
     def test_a_dead_console_ends_the_run_at_its_first_failed_write(self):
         # The refusal's first line fails, and then the trap's: two writes.
         m = DosMachine(self)
-        m.put(FAKEDOS_EXE, "FAKEDOS.EXE")
+        m.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
         m.run(["FAKEDOS W", "TAVRIN X > OUT.TXT", *ERRORLEVELS, "FAKEDOS ?"])
         self.assertEqual(m.read("STATUS.TXT").strip(), b"2")
         self.assertEqual(m.read("FAKEDOS.TXT"), b"WW")
-        self.assertEqual(m.read("TAVRIN.EXE"), FRESH)
+        self.assertEqual(m.read("TAVRIN.EXE"), fresh())
 
 
 class Entry(unittest.TestCase):
@@ -254,9 +242,9 @@ class Entry(unittest.TestCase):
     def test_only_8086_instructions_run_until_the_cpu_is_known(self):
         # From the entry up to the third INT 21h: the version, the line that
         # refuses an older CPU or DOS, and the end with ERRORLEVEL 2.
-        entry = HEADER_SIZE + int.from_bytes(FRESH[0x14:0x16], "little")
+        entry = header_size() + int.from_bytes(fresh()[0x14:0x16], "little")
         listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
-                                  f"--start-address={entry}", TAVRIN_EXE],
+                                  f"--start-address={entry}", built("TAVRIN.EXE")],
                                  capture_output=True, text=True, check=True).stdout
         calls = 0
         for line in listing.splitlines():
@@ -279,7 +267,7 @@ class Interrupts(unittest.TestCase):
         # 32-bit registers (the version, the refusal line, its end), and
         # EXEC, after which SS:SP must come back first.
         symbols = {}
-        with open(TAVRIN_EXE + ".map") as f:
+        with open(built("TAVRIN.EXE.map")) as f:
             for line in f:
                 parts = line.split()
                 if len(parts) == 2 and parts[0].startswith("0x") and parts[1].isidentifier():
@@ -289,15 +277,15 @@ class Interrupts(unittest.TestCase):
         routines = sorted((address, name) for name, address in symbols.items()
                           if address < symbols["code_end"])
         listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
-                                  f"--start-address={HEADER_SIZE}",
-                                  f"--stop-address={HEADER_SIZE + symbols['code_end']}", TAVRIN_EXE],
+                                  f"--start-address={header_size()}",
+                                  f"--stop-address={header_size() + symbols['code_end']}", built("TAVRIN.EXE")],
                                  capture_output=True, text=True, check=True).stdout
         found = []
         for line in listing.splitlines():
             parts = line.split("\t")
             if len(parts) >= 3 and parts[2].startswith("int "):
                 # Addresses in the image, as the map gives them, follow the header.
-                address = int(parts[0].strip().rstrip(":"), 16) - HEADER_SIZE
+                address = int(parts[0].strip().rstrip(":"), 16) - header_size()
                 routine = [name for start, name in routines if start <= address][-1]
                 found.append((routine, parts[2].split()[-1]))
         self.assertEqual(sorted(found), sorted([("_start", "$0x21")] * 3 + [
@@ -309,7 +297,7 @@ class Package(unittest.TestCase):
         # The package's folders under C:\FDOS, as FreeDOS's tools install it,
         # its BIN on the PATH, and TAVRIN in the start-up commands.
         m = DosMachine(self, tavrin_at=None)
-        with zipfile.ZipFile(os.path.join(BUILD_DOS, "TAVRIN.ZIP")) as package:
+        with zipfile.ZipFile(built("TAVRIN.ZIP")) as package:
             package.extractall(m.path("FDOS"))
         installed = m.read("FDOS\\BIN\\TAVRIN.EXE")
         start_up = ["SET PATH=C:\\FDOS\\BIN;Z:\\", "TAVRIN > C:\\OUT.TXT"]

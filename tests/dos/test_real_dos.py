@@ -5,7 +5,6 @@ its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
 floppy B:. The suites that one kernel cannot give are left out of the other's
 list in tests/CMakeLists.txt."""
 
-import contextlib
 import io
 import os
 import sys
@@ -13,17 +12,19 @@ import unittest
 
 import dos_cases
 import real_dos
-from dos_cases import ERRORLEVELS, FIRST_RUN, FRESH, NEEDS, TRAP, files_of, side_by_side, status_of
-from real_dos import KERNEL, RealDosMachine
+from dos_build import built, fresh
+from dos_cases import ERRORLEVELS, FIRST_RUN, TRAP, files_of, side_by_side, status_of
+from real_dos import RealDosMachine
 from tavrin_files import with_settings
 
 MISSING = real_dos.available()
 if MISSING:
     raise unittest.SkipTest(MISSING)
+KERNEL = real_dos.kernel()
 
 # DOS's error numbers: INT 24h's codes 0 (write-protected) and 0Ch (general
-# failure, a drive without a disk) plus 19, a disk that is full, and a path
-# not found (the answer for a drive that does not exist).
+# failure, a drive without a disk) plus 19, 39 for a disk that is full, and
+# a path not found (the answer for a drive that does not exist).
 WRITE_PROTECTED = b" 19   0 \r\n"
 GENERAL_FAILURE = b" 31   0 \r\n"
 DISK_FULL = b" 39   0 \r\n"
@@ -63,7 +64,8 @@ class WriteProtectedFloppy(unittest.TestCase):
     VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}[KERNEL]
     RUNS = [
         # tail, interval, last day: a new interval; a first run after
-        # TAVRIN 07 (0 at 200, today at 204), which ran CHKDSK and then asked
+        # TAVRIN 07 (0 at 200, today at 204), which must fail before it
+        # runs CHKDSK, and without asking
         ("5", "3", "1"),
         ("", "0", "4"),
     ]
@@ -74,7 +76,7 @@ class WriteProtectedFloppy(unittest.TestCase):
         def boot(case):
             version, (tail, interval, last) = case
             m = RealDosMachine(self)
-            stored = with_settings(FRESH, p200=interval, p204=last)
+            stored = with_settings(fresh(), p200=interval, p204=last)
             m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
             before = files_of(m)
             m.run([f"B:\\TAVRIN {tail} > OUT.TXT", *ERRORLEVELS, "ECHO went on>C:\\ON.TXT"],
@@ -98,7 +100,7 @@ class DeviceNotReady(unittest.TestCase):
         # not there: the error line fails too, and DOS must not flush the
         # failed write after TAVRIN has ended.
         m = RealDosMachine(self)
-        stored = with_settings(FRESH, p200="3", p204="1")
+        stored = with_settings(fresh(), p200="3", p204="1")
         m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
         m.run(["B:\\TAVRIN 5 > AUX", *ERRORLEVELS, "ECHO went on>C:\\ON.TXT"], day=4,
               qemu_options=["-serial", "none"])
@@ -111,7 +113,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
 
     def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
         m = RealDosMachine(self)
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
         self.assertEqual(status_of(m), "0")
         self.assertEqual(m.read("CHKDSK.LOG").count(b"ran by COMMAND"), 1)
@@ -121,7 +123,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
         # file open, and its children get it. Any handle from 5 on that the
         # stand-in finds open is then one that TAVRIN handed on.
         m = RealDosMachine(self)
-        m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
         self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
@@ -135,7 +137,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
             comspec, _ = case
             m = RealDosMachine(self)
             m.make_floppy_b(None)
-            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", f"SET COMSPEC={m.COMSPEC}",
                    *ERRORLEVELS], day=4)
             return m
@@ -146,7 +148,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
                 self.assertEqual(out, TRAP + code)
                 self.assertEqual(status_of(m), "2")
                 self.assertEqual(m.checks(), 0)
-                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="1"))
+                self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
 
 
 class FullFloppy(unittest.TestCase):
@@ -154,7 +156,7 @@ class FullFloppy(unittest.TestCase):
         # A renamed copy on a full floppy cannot create its settings file;
         # a later TAVRIN line on the PATH must not find an empty one.
         m = RealDosMachine(self)
-        m.make_floppy_b({"CD.EXE": FRESH}, fill=True)
+        m.make_floppy_b({"CD.EXE": fresh()}, fill=True)
         m.run(["B:\\CD > OUT.TXT", *ERRORLEVELS], day=2)
         self.assertEqual(m.read("OUT.TXT"), TRAP + DISK_FULL)
         self.assertEqual(status_of(m), "2")
@@ -170,13 +172,13 @@ class ChkdskBatch(unittest.TestCase):
         # redirection: FreeCOM would hand its file on to the stand-in.
         m = RealDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
         os.remove(m.path("CHKDSK.EXE"))
-        m.put(real_dos.CHKDSK_STUB_EXE, "DOS\\CHKDSK.EXE")
+        m.put(built("CHKSTUB.EXE"), "DOS\\CHKDSK.EXE")
         m.write("BAT\\CHKDSK.BAT", b"@C:\\DOS\\CHKDSK C: /F\r\n")
-        m.write("UTIL\\TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+        m.write("UTIL\\TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["SET PATH=C:\\BAT;C:\\DOS;C:\\UTIL", "TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
         self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND for C: /F\r\n")
-        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(FRESH, p200="3", p204="4"))
+        self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
 
 
 class MsDosChkdsk(unittest.TestCase):
@@ -194,7 +196,7 @@ class MsDosChkdsk(unittest.TestCase):
             drive, tail, last = case
             m = RealDosMachine(self, tavrin_at=None)
             os.remove(m.path("CHKDSK.EXE"))
-            settings = with_settings(FRESH, p200="3", p204=last)
+            settings = with_settings(fresh(), p200="3", p204=last)
             if drive == "B":
                 m.make_floppy_b({"TAVRIN.EXE": settings})
             else:
@@ -215,7 +217,7 @@ class MsDosChkdsk(unittest.TestCase):
                 self.assertEqual(after, ["1 more day for CHKDSK (Friday).",
                                          "CHKDSK is monitored by TAVRIN."] if tail else [], rows)
                 stored = m.read_floppy_b("TAVRIN.EXE") if drive == "B" else m.read("TAVRIN.EXE")
-                self.assertEqual(stored, with_settings(FRESH, p200="3", p204="4"))
+                self.assertEqual(stored, with_settings(fresh(), p200="3", p204="4"))
 
 
 class StartFailures(unittest.TestCase):
@@ -223,53 +225,54 @@ class StartFailures(unittest.TestCase):
     floppy that does not boot: a boot that never reached its batch is tried
     once more, one that reached it never."""
 
+    STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "failing_qemu.py")
     CASES = [
-        # which boots fail and how, what TAVRIN.COM on C: is (a program that
-        # hangs, or none), and what the run says: None for a pass
-        ("first", "exit", None, None),
-        ("every", "hang", None, "the machine did not start, twice (no batch within"),
-        ("none", "exit", b"\xEB\xFE", "the batch did not reach its end within"),
+        # which boots fail and how; TAVRIN.COM on C:, which COMMAND starts
+        # before TAVRIN.EXE (a program that hangs), or none; the retries,
+        # the boots, and what the failure says, None for a pass, with the
+        # text it must also hold
+        ("first", "exit", None, 1, 2, None, None),
+        ("every", "hang", None, 1, 2, "the machine did not start, twice (no batch within",
+         "The screen, kept as"),
+        ("none", "exit", b"\xEB\xFE", 0, 1, "the batch did not reach its end within",
+         "the last TAVRIN line started: TAVRIN > OUT.TXT"),
     ]
 
     def test_only_a_boot_that_never_reached_its_batch_is_tried_again(self):
         def boot(case):
-            fails, sector, program, failure = case
+            fails, sector, program, *_ = case
             m = RealDosMachine(self)
-            m.write("TAVRIN.EXE", with_settings(FRESH, p200="3", p204="1"))
+            m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             if program:
                 m.write("TAVRIN.COM", program)
-            m.qemu = os.path.join(os.path.dirname(os.path.abspath(__file__)), "failing_qemu.py")
+            m.qemu = self.STAND_IN
             m.qemu_environment = {
-                "REAL_QEMU": RealDosMachine(self).qemu, "FAILING_QEMU_FAILS": fails,
+                "REAL_QEMU": real_dos.qemu(), "FAILING_QEMU_FAILS": fails,
                 "FAILING_QEMU_SECTOR": sector,
                 "FAILING_QEMU_BOOTS": os.path.join(m.work, "boots.txt")}
             m.start_timeout, m.timeout = 10, 20
             m.log = io.StringIO()
             try:
                 m.run(["TAVRIN > OUT.TXT", *ERRORLEVELS], day=1)
-                raised = None
+                failure = None
             except AssertionError as error:
-                raised = str(error)
+                failure = str(error)
             with open(os.path.join(m.work, "boots.txt")) as f:
-                boots = int(f.read())
-            return m, raised, boots
+                return m, int(f.read()), failure
 
-        for case, (m, raised, boots) in zip(self.CASES, side_by_side(boot, self.CASES)):
-            fails, sector, program, failure = case
+        for case, (m, boots, failure) in zip(self.CASES, side_by_side(boot, self.CASES)):
+            fails, sector, _, retries, boots_expected, said, also_said = case
             with self.subTest(fails=fails, sector=sector):
-                said = m.log.getvalue()
-                sys.stderr.write(said)
-                self.assertEqual(said.count("\n"), said.count("booting it once more from fresh"))
-                retries = said.count("\n")
-                if failure is None:
-                    self.assertEqual((retries, boots, raised), (1, 2, None))
+                log = m.log.getvalue()
+                sys.stderr.write(log)
+                # One line for each retry.
+                self.assertEqual(log.count("\n"), retries)
+                self.assertEqual(log.count("booting it once more from fresh copies"), retries)
+                self.assertEqual(boots, boots_expected)
+                if said is None:
+                    self.assertIsNone(failure)
                     self.assertEqual(status_of(m), "0")
                     self.assertTrue(m.read("OUT.TXT").startswith(b"Already CHKDSKed for today."))
-                elif program:
-                    self.assertEqual((retries, boots), (0, 1))
-                    self.assertIn(failure, raised)
-                    self.assertIn("the last TAVRIN line started: TAVRIN > OUT.TXT", raised)
                 else:
-                    self.assertEqual((retries, boots), (1, 2))
-                    self.assertIn(failure, raised)
-                    self.assertIn("The screen, kept as", raised)
+                    self.assertIn(said, failure)
+                    self.assertIn(also_said, failure)

@@ -16,7 +16,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
 
 from boots import DidNotStart, boot  # noqa: E402
-from dos_cases import FRESH, NEEDS, errorlevel_lines, side_by_side  # noqa: E402
+from dos_build import fresh  # noqa: E402
+from dos_cases import BANNER, FIRST_RUN, NEEDS, errorlevel_lines, side_by_side  # noqa: E402
 from tavrin_files import DATES, with_settings  # noqa: E402
 
 NODE_MODULES = os.environ["TAVRIN_DOSBOX_X_MODULES"]
@@ -125,7 +126,7 @@ def sessions(setups, files, to_files):
 class OldCpus(unittest.TestCase):
     def test_an_8086_80186_or_286_gets_the_line_and_nothing_changes(self):
         setups = [(cpu, card) for cpu in PRE_386_CPUS for card in CARDS]
-        stored = with_settings(FRESH, p200="3", p204="1")
+        stored = with_settings(fresh(), p200="3", p204="1")
         before = {"TAVRIN.EXE": stored, "CHKDSK.BAT": CHKDSK_STUB}
         results = sessions(setups, before, to_files=False)
         for (cpu, card), (after, console) in zip(setups, results):
@@ -143,11 +144,11 @@ class Cpus386And486(unittest.TestCase):
         # A fresh copy on a Thursday: the first run, the help, the interval
         # 5 from today, and the override, which runs the CHKDSK stand-in.
         setups = [("386", "vgaonly"), ("486", "svga_s3")]
-        before = {"TAVRIN.EXE": FRESH, "CHKDSK.BAT": CHKDSK_STUB}
+        before = {"TAVRIN.EXE": fresh(), "CHKDSK.BAT": CHKDSK_STUB}
         for (cpu, card), (after, _) in zip(setups, sessions(setups, before, to_files=True)):
             with self.subTest(cputype=cpu, machine=card):
-                self.assertTrue(after["OUT1.TXT"].startswith(
-                    b"TAVRIN has been set for its default 3 day frequency.\r\n"))
+                first_line = FIRST_RUN[:FIRST_RUN.index(b"\r\n") + 2]
+                self.assertTrue(after["OUT1.TXT"].startswith(first_line))
                 self.assertTrue(after["OUT2.TXT"].startswith(b"The syntax for TAVRIN is:\r\n"))
                 self.assertEqual(after["OUT3.TXT"],
                                  b"The interval for CHKDSK has been set for 5 days.\r\n"
@@ -155,8 +156,8 @@ class Cpus386And486(unittest.TestCase):
                 # The stand-in's output follows what DOSBox-X's shell made of
                 # the "/" before its first line.
                 self.assertTrue(after["OUT4.TXT"].endswith(
-                    b"CHKDSK stub ran\r\n5 more days for CHKDSK (Tuesday).\r\n"
-                    b"CHKDSK is monitored by TAVRIN.\r\n"), after["OUT4.TXT"])
+                    b"CHKDSK stub ran\r\n5 more days for CHKDSK (Tuesday).\r\n" + BANNER),
+                    after["OUT4.TXT"])
                 self.assertEqual(after["STATUS.TXT"].split(), [b"0"] * len(TAILS))
                 self.assertEqual(after["CHKDSK.LOG"].count(b"ran"), 1)
-                self.assertEqual(after["TAVRIN.EXE"], with_settings(FRESH, p200="5", p204="4"))
+                self.assertEqual(after["TAVRIN.EXE"], with_settings(fresh(), p200="5", p204="4"))

@@ -10,12 +10,16 @@ import tempfile
 import time
 import unittest
 
-from tavrin_files import DATES, SETTINGS_FILE_PROGRAM, created_with, with_settings
+import tavrin_files
+from tavrin_files import (DATES, HELP_LINE_COUNT, LINUX_LINE_END, SETTINGS_FILE_PROGRAM,
+                          created_with, lines, with_settings)
 
 TAVRIN = os.environ["TAVRIN"]
 PAUSE = 1.5
-TRAP = b"There has been an error.  Please notify author of these numbers: "
-BANNER = b"CHKDSK is monitored by TAVRIN.\n"
+# TAVRIN's texts as the Linux program writes them.
+TRAP = tavrin_files.TRAP.encode()
+BANNER = lines(tavrin_files.BANNER, end=LINUX_LINE_END)
+FIRST_RUN = lines(*tavrin_files.FIRST_RUN, end=LINUX_LINE_END)
 
 
 def settings(interval, last_day, size=512):
@@ -93,9 +97,7 @@ class Paths(unittest.TestCase):
         m = Machine(self)
         status, out, elapsed, err = m.run(day=4)
         self.assertEqual((status, err), (0, b""))
-        self.assertEqual(out, b"TAVRIN has been set for its default 3 day frequency.\n"
-                              b"It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
-                              b"Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n")
+        self.assertEqual(out, FIRST_RUN)
         self.assertEqual(m.read_settings(), created_with(p200="3", p204="4"))
         self.assertEqual(m.checks(), 0)
         self.assertGreaterEqual(elapsed, PAUSE)
@@ -164,7 +166,7 @@ class Paths(unittest.TestCase):
         status, out, elapsed, _ = m.run("?")
         self.assertEqual(status, 0)
         self.assertTrue(out.startswith(b"The syntax for TAVRIN is:\n\n" + b" " * 19 + b"TAVRIN [n] [O]\n"))
-        self.assertEqual(out.count(b"\n"), 18)
+        self.assertEqual(out.count(b"\n"), HELP_LINE_COUNT)
         self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
         self.assertGreaterEqual(elapsed, PAUSE)
         self.assertGreaterEqual(m.pauses(), 1)
@@ -194,10 +196,11 @@ class Paths(unittest.TestCase):
         self.assertEqual(m.read_settings(), settings(5, 6, size=204))
 
 class Colour(unittest.TestCase):
-    def run_on_terminal(self, m, env, day=1):
+    def run_on_terminal(self, m, env, day=1, args=()):
+        """The run's status and all it wrote to a terminal, read to the end."""
         controller, terminal = pty.openpty()
         try:
-            done = subprocess.run(m.command([], day), stdout=terminal, env=env, timeout=30)
+            done = subprocess.run(m.command(args, day), stdout=terminal, env=env, timeout=30)
         finally:
             os.close(terminal)
         out = b""
@@ -234,11 +237,7 @@ class Colour(unittest.TestCase):
 
     def test_help_colours_on_a_terminal(self):
         m = Machine(self)
-        controller, terminal = pty.openpty()
-        subprocess.run([m.binary, "/"], stdout=terminal, env=dict(m.env, TERM="xterm"), timeout=30)
-        os.close(terminal)
-        out = os.read(controller, 8192)
-        os.close(controller)
+        _, out = self.run_on_terminal(m, dict(m.env, TERM="xterm"), args=["/"])
         self.assertTrue(out.startswith(b"\x1b[91;40mThe syntax"), out[:20])
         self.assertIn(b"should you reboot.\r\n\x1b[32m\r\nWhen you start", out)
         self.assertTrue(out.endswith(b"\r\n\x1b[0m"), out[-20:])
@@ -254,7 +253,7 @@ class LinuxConventions(unittest.TestCase):
                 status, out, elapsed, _ = m.run(option)
                 self.assertEqual(status, 0)
                 self.assertTrue(out.startswith(b"The syntax for TAVRIN is:\n"), out)
-                self.assertEqual(out.count(b"\n"), 18)
+                self.assertEqual(out.count(b"\n"), HELP_LINE_COUNT)
                 self.assertGreaterEqual(elapsed, PAUSE)
                 self.assertEqual(m.read_settings(), SETTINGS_FILE_PROGRAM)
 

@@ -13,15 +13,21 @@ import sys
 import tempfile
 import unittest
 import zipfile
+from unittest import mock
 
-from tavrin_files import DATES, created_with
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
+
+import dosbox  # noqa: E402
+import tavrin_files  # noqa: E402
+from tavrin_files import DATES, created_with  # noqa: E402
 
 BUILD = os.environ["TAVRIN_BUILD_DIR"]
 SOURCE = os.environ["TAVRIN_SOURCE_DIR"]
 VERSION = os.environ["TAVRIN_VERSION"]
 RELEASE_DATE = os.environ["TAVRIN_RELEASE_DATE"]
 PACKAGE = os.path.join(BUILD, "dos", "TAVRIN.ZIP")
-ERROR_LINE = "There has been an error.  Please notify author of these numbers:  28    0"
+ERROR_LINE = tavrin_files.TRAP + " 28    0"
+FIRST_RUN_LINE = tavrin_files.FIRST_RUN[0].encode()
 
 
 def dos_lines(text):
@@ -54,7 +60,7 @@ class Install(unittest.TestCase):
         done = subprocess.run(["faketime", DATES[4], program], capture_output=True,
                               env=dict(os.environ, TZ="UTC"), cwd="/", timeout=30)
         self.assertEqual(done.returncode, 0)
-        self.assertIn(b"default 3 day frequency", done.stdout)
+        self.assertIn(FIRST_RUN_LINE, done.stdout)
         with open(os.path.join(prefix, "bin", "TAVRIN.EXE"), "rb") as f:
             self.assertEqual(f.read(), created_with(p200="3", p204="4"))
 
@@ -160,15 +166,13 @@ class BuildWithoutTests(unittest.TestCase):
         done = subprocess.run(["faketime", DATES[2], os.path.join(build, "tavrin")],
                               capture_output=True, env=dict(os.environ, TZ="UTC"), timeout=30)
         self.assertEqual(done.returncode, 0)
-        self.assertIn(b"default 3 day frequency", done.stdout)
+        self.assertIn(FIRST_RUN_LINE, done.stdout)
 
-        os.environ["TAVRIN_DOS_DIR"] = os.path.join(build, "dos")
-        sys.path.insert(0, os.path.join(SOURCE, "tests", "dos"))
-        import dosbox
-        machine = dosbox.DosMachine(self, tavrin_at=None)
-        machine.put(os.path.join(build, "dos", "TAVRIN.EXE"), "TAVRIN.EXE")
-        machine.run(["TAVRIN > OUT.TXT"], day=2)
-        self.assertIn(b"default 3 day frequency", machine.read("OUT.TXT"))
+        with mock.patch.dict(os.environ, TAVRIN_DOS_DIR=os.path.join(build, "dos")):
+            machine = dosbox.DosMachine(self, tavrin_at=None)
+            machine.put(os.path.join(build, "dos", "TAVRIN.EXE"), "TAVRIN.EXE")
+            machine.run(["TAVRIN > OUT.TXT"], day=2)
+        self.assertIn(FIRST_RUN_LINE, machine.read("OUT.TXT"))
 
 
 # Fedora's packaging flags, with -O3 for -O2, and its linker flags but the
