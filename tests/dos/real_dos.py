@@ -218,17 +218,19 @@ class RealDosMachine(DosFolder):
         self.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
         return ["C:\\FAKEDOS 2"]
 
-    def run(self, commands, day=1, version=None, qemu_options=()):
-        """Boots the kernel with the commands as its batch, from fresh copies
-        of its disks, and takes the files of C: back into the folder."""
+    def run(self, commands, day=1, version=None, qemu_options=(), config=()):
+        """Boots the kernel with the commands as its batch, and the config
+        lines at the end of its CONFIG.SYS, from fresh copies of its disks,
+        and takes the files of C: back into the folder."""
         batch = ["@ECHO OFF", f"A:\\MARK.EXE {BATCH_STARTED}", "C:"]
         for number, command in enumerate(commands):
             if PROGRAM_UNDER_TEST.match(command):
                 batch.append(f"A:\\MARK.EXE {TAVRIN_LINE}{number}")
             batch.append(command)
         batch.append("A:\\QEXIT.COM")
-        boot(self.kernel, lambda: self._boot(batch, commands, day, version or self.version,
-                                        qemu_options), self.log)
+        config = [*config, *([f"VERSION={version or self.version}"]
+                             if version or self.version else [])]
+        boot(self.kernel, lambda: self._boot(batch, commands, day, config, qemu_options), self.log)
         # The disk's files are the folder's now.
         for name in os.listdir(self.folder):
             path = os.path.join(self.folder, name)
@@ -238,18 +240,19 @@ class RealDosMachine(DosFolder):
     def partition(self):
         return f"{os.path.join(self.work, 'HD.IMG')}@@{PARTITION_START * 512}"
 
-    def _boot(self, batch, commands, day, version, qemu_options):
+    def _boot(self, batch, commands, day, config, qemu_options):
         floppy_a = os.path.join(self.work, "A.IMG")
         shutil.copy(self.floppy, floppy_a)
         os.chmod(floppy_a, 0o644)
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
-        if version is not None:
+        if config:
             # FreeDOS's kernel reports the version that CONFIG.SYS names.
-            assert self.kernel == "freedos", "only FreeDOS can report another DOS version"
-            config = self._read_from(floppy_a, "CONFIG.SYS")
-            self._put_on(floppy_a, "CONFIG.SYS", config + f"VERSION={version}\r\n".encode())
+            assert self.kernel == "freedos" or not any(line.startswith("VERSION=") for line in config), \
+                "only FreeDOS can report another DOS version"
+            lines = "".join(line + "\r\n" for line in config).encode()
+            self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
 
         disk = os.path.join(self.work, "HD.IMG")
         shutil.copy(hard_disk_template(), disk)

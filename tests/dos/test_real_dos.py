@@ -186,14 +186,19 @@ class MsDosChkdsk(unittest.TestCase):
     CHKDSK.COM, found on the PATH by COMMAND, checks the current drive when
     TAVRIN runs it, on a floppy and on the hard disk."""
 
+    # What TAVRIN shows after CHKDSK's report: after an override, the days
+    # left and the banner; after a due run, nothing.
+    AFTER_OVERRIDE = ["1 more day for CHKDSK (Friday).", "CHKDSK is monitored by TAVRIN."]
     CASES = [
-        # drive, tail, last day: an override, then a due run, on a Thursday
-        ("C", "O", "2"), ("C", "", "1"), ("B", "O", "2"), ("B", "", "1"),
+        # drive, tail, last day, the lines after CHKDSK's: an override, then
+        # a due run, on a Thursday
+        ("C", "O", "2", AFTER_OVERRIDE), ("C", "", "1", []),
+        ("B", "O", "2", AFTER_OVERRIDE), ("B", "", "1", []),
     ]
 
     def test_chkdsk_reports_and_then_tavrin_goes_on(self):
         def boot(case):
-            drive, tail, last = case
+            drive, tail, last, _ = case
             m = RealDosMachine(self, tavrin_at=None)
             os.remove(m.path("CHKDSK.EXE"))
             settings = with_settings(fresh(), p200="3", p204=last)
@@ -205,7 +210,8 @@ class MsDosChkdsk(unittest.TestCase):
                    "C:\\SCREEN"], day=4)
             return m
 
-        for (drive, tail, last), m in zip(self.CASES, side_by_side(boot, self.CASES)):
+        for (drive, tail, last, shown_after), m in zip(self.CASES,
+                                                      side_by_side(boot, self.CASES)):
             with self.subTest(drive=drive, tail=tail):
                 self.assertEqual(status_of(m), "0")
                 rows = [chars.rstrip().decode("cp437") for chars, _ in m.screen()]
@@ -214,10 +220,29 @@ class MsDosChkdsk(unittest.TestCase):
                 self.assertEqual(len(report), 1, rows)
                 self.assertEqual(len(free), 1, rows)
                 after = [row for row in rows[free[0] + 1:] if row and not row.endswith(">")]
-                self.assertEqual(after, ["1 more day for CHKDSK (Friday).",
-                                         "CHKDSK is monitored by TAVRIN."] if tail else [], rows)
+                self.assertEqual(after, shown_after, rows)
                 stored = m.read_floppy_b("TAVRIN.EXE") if drive == "B" else m.read("TAVRIN.EXE")
                 self.assertEqual(stored, with_settings(fresh(), p200="3", p204="4"))
+
+
+class ConfigSys(unittest.TestCase):
+    """Started by CONFIG.SYS's INSTALL=, before there is a command
+    interpreter: the error line, nothing changed, and the start goes on.
+    MS-DOS 4.00 has no COMSPEC yet (file not found, 2); FreeDOS gives no
+    program path behind the environment yet (path not found, 3)."""
+
+    CODES = {"freedos": b" 3    0", "msdos": b" 2    0"}
+
+    def test_started_from_config_sys_gives_the_error_line_and_the_start_goes_on(self):
+        m = RealDosMachine(self)
+        stored = with_settings(fresh(), p200="3", p204="1")
+        m.write("TAVRIN.EXE", stored)
+        m.run(["C:\\SCREEN", "ECHO went on>C:\\ON.TXT"], day=4,
+              config=["INSTALL=C:\\TAVRIN.EXE"])
+        rows = [chars.rstrip() for chars, _ in m.screen()]
+        self.assertIn(TRAP + self.CODES[KERNEL], rows)
+        self.assertTrue(m.exists("ON.TXT"))
+        self.assertEqual(m.read("TAVRIN.EXE"), stored)
 
 
 class StartFailures(unittest.TestCase):
