@@ -12,6 +12,7 @@ import unittest
 
 import dos_cases
 import real_dos
+import tavrin_files
 from dos_build import built, fresh
 from dos_cases import ERRORLEVELS, FIRST_RUN, TRAP, files_of, side_by_side, status_of
 from real_dos import RealDosMachine
@@ -188,7 +189,7 @@ class MsDosChkdsk(unittest.TestCase):
 
     # What TAVRIN shows after CHKDSK's report: after an override, the days
     # left and the banner; after a due run, nothing.
-    AFTER_OVERRIDE = ["1 more day for CHKDSK (Friday).", "CHKDSK is monitored by TAVRIN."]
+    AFTER_OVERRIDE = ["1 more day for CHKDSK (Friday).", tavrin_files.BANNER]
     CASES = [
         # drive, tail, last day, the lines after CHKDSK's: an override, then
         # a due run, on a Thursday
