@@ -228,8 +228,8 @@ class RealDosMachine(DosFolder):
                 batch.append(f"A:\\MARK.EXE {TAVRIN_LINE}{number}")
             batch.append(command)
         batch.append("A:\\QEXIT.COM")
-        config = [*config, *([f"VERSION={version or self.version}"]
-                             if version or self.version else [])]
+        version = version or self.version
+        config = [*config, f"VERSION={version}"] if version else list(config)
         boot(self.kernel, lambda: self._boot(batch, commands, day, config, qemu_options), self.log)
         # The disk's files are the folder's now.
         for name in os.listdir(self.folder):
@@ -249,8 +249,8 @@ class RealDosMachine(DosFolder):
         self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
         if config:
             # FreeDOS's kernel reports the version that CONFIG.SYS names.
-            assert self.kernel == "freedos" or not any(line.startswith("VERSION=") for line in config), \
-                "only FreeDOS can report another DOS version"
+            versions = [line for line in config if line.startswith("VERSION=")]
+            assert self.kernel == "freedos" or not versions, "only FreeDOS reports another version"
             lines = "".join(line + "\r\n" for line in config).encode()
             self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
 
@@ -277,10 +277,10 @@ class RealDosMachine(DosFolder):
                    "-debugcon", f"file:{marks}",
                    "-monitor", f"unix:{monitor},server,nowait", *qemu_options]
         if self.floppy_b is not None:
-            fresh, write_protected = self.floppy_b
+            pristine, write_protected = self.floppy_b
             drive = "if=floppy,index=1"
-            if fresh:
-                shutil.copy(fresh, self.booted_floppy_b())
+            if pristine:
+                shutil.copy(pristine, self.booted_floppy_b())
                 drive += f",file={self.booted_floppy_b()},format=raw"
                 drive += ",readonly=on" if write_protected else ""
             options += ["-drive", drive]
@@ -312,16 +312,17 @@ class RealDosMachine(DosFolder):
                      if mark.startswith(TAVRIN_LINE)]
             started = (f"the last TAVRIN line started: {lines[-1]}" if lines
                        else "no TAVRIN line had started")
-            raise AssertionError(f"{self.kernel}: the batch did not reach its end within {self.timeout} s "
-                                 f"({started}): {commands}\n{self._keep_screen(monitor)}")
+            raise AssertionError(f"{self.kernel}: the batch did not reach its end within "
+                                 f"{self.timeout} s ({started}): {commands}\n"
+                                 f"{self._keep_screen(monitor)}") from None
         finally:
             if process.poll() is None:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.communicate()
         self.elapsed = time.monotonic() - start
         if process.returncode != QEMU_EXITED_BY_BATCH:
-            raise AssertionError(f"{self.kernel}: QEMU ended with {process.returncode} before the end "
-                                 f"of its batch: {errors.decode()}")
+            raise AssertionError(f"{self.kernel}: QEMU ended with {process.returncode} before the "
+                                 f"end of its batch: {errors.decode()}")
 
     def _put_on(self, image, name, data):
         source = os.path.join(self.work, "put.bin")
