@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-missing.sh hyperfine strace dosbox faketime qemu-system-x86 dosfstools mtools
-# FREEMEM.EXE is a test helper: the tests are configured, only what the
-# benchmarks run is built.
+# FREEMEM.EXE and CHKSTUB.EXE are test helpers: the tests are configured,
+# and only what the benchmarks run is built.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target tavrin tavrin_dos dos_free_memory >/dev/null
+cmake --build build-bench -j "$(nproc)" --target tavrin tavrin_dos dos_free_memory dos_chkdsk_stub >/dev/null
 exec python3 bench/bench.py build-bench
