@@ -176,7 +176,7 @@ class BuildWithoutTests(unittest.TestCase):
 
 
 # Fedora's packaging flags, with -O3 for -O2, and its linker flags but the
-# spec files that only Fedora has.
+# -specs= files, which only Fedora has.
 PACKAGER_CXXFLAGS = (
     "-O3 -flto=auto -ffat-lto-objects -fexceptions -g -grecord-gcc-switches -pipe -Wall "
     "-Werror=format-security -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 -Wp,-D_GLIBCXX_ASSERTIONS "
