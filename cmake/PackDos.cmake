@@ -23,14 +23,18 @@ endmacro()
 
 # Is the source a git checkout of its own (not a tree unpacked inside another)?
 execute_process(COMMAND git -C ${SOURCE_DIR} rev-parse --show-toplevel
-                RESULT_VARIABLE no_git OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
-                ERROR_QUIET)
+                RESULT_VARIABLE no_git OUTPUT_VARIABLE top ERROR_VARIABLE git_said
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
 file(REAL_PATH ${SOURCE_DIR} source_real)
 if(NOT no_git)
   file(REAL_PATH "${top}" top)
   if(NOT top STREQUAL source_real)
     set(no_git ON)
   endif()
+elseif(EXISTS ${SOURCE_DIR}/.git)
+  # Packed as a tree without git, a checkout would ship its untracked files.
+  message(FATAL_ERROR "git cannot read the checkout ${SOURCE_DIR}, whose tracked files "
+                      "SOURCES.ZIP holds: ${git_said}")
 endif()
 
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
