@@ -5,7 +5,9 @@
 # own: it is compiled and linked by custom commands, so that none of the
 # host's flags (CMAKE_CXX_FLAGS and its per-build-type forms, CXXFLAGS,
 # LDFLAGS) reach it. A packager's hardening would be refused for -m16 or
-# change the program, whose every byte is tested on DOS.
+# change the program, whose every byte is tested on DOS. So a Debug, a
+# Release and a packager's build make the same TAVRIN.EXE, byte for byte
+# (the test package_PackagerBuild compares them).
 
 # The g++ that builds it: the host's compiler where that is GCC.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
