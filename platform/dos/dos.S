@@ -99,6 +99,8 @@ dos_exec:
         mov     %dx, %ds
         mov     %dx, %es
         cld
+        # EXEC's carry and error number, kept across putting TAVRIN's handler
+        # back, for dos_check.
         pushf
         push    %ax
         call    set_own_critical_error_handler
