@@ -10,14 +10,13 @@ import subprocess
 import tempfile
 import time
 
-from boots import DidNotStart, boot
+from boots import boot, wait_for_batch
 from dos_build import built
 from dos_folder import DosFolder
 from tavrin_files import DATES
 
 # What the batch's first line makes, and the run removes.
 BATCH_STARTED = "BATCH.MRK"
-POLL_SECONDS = 0.05
 
 
 @functools.cache
@@ -111,13 +110,7 @@ class DosMachine(DosFolder):
                 return errors.read().decode(errors="replace").strip()[-2000:]
 
             try:
-                while not os.path.exists(started):
-                    if process.poll() is not None:
-                        raise DidNotStart(f"DOSBox ended with {process.returncode} before the "
-                                          f"batch {said()}".strip())
-                    if time.monotonic() - start > start_timeout:
-                        raise DidNotStart(f"no batch within {start_timeout} s {said()}".strip())
-                    time.sleep(POLL_SECONDS)
+                wait_for_batch(process, lambda: os.path.exists(started), start_timeout, said)
                 process.wait(max(1, timeout - (time.monotonic() - start)))
             except subprocess.TimeoutExpired:
                 raise AssertionError(f"DOSBox: the batch did not reach its end within {timeout} s: "

@@ -20,7 +20,7 @@ import tempfile
 import threading
 import time
 
-from boots import DidNotStart, boot
+from boots import boot, wait_for_batch
 from dos_build import built
 from dos_folder import DosFolder
 from tavrin_files import DATES
@@ -48,7 +48,6 @@ BATCH_STARTED = "batch"
 TAVRIN_LINE = "line"
 # A batch line that starts TAVRIN, by any path: a mark goes before it.
 PROGRAM_UNDER_TEST = re.compile(r"^(?:[A-Z]:)?(?:\S*\\)?TAVRIN(?:\.EXE)?(?:[\s>]|$)", re.I)
-POLL_SECONDS = 0.05
 # QEMU's status once the batch has written to the port.
 QEMU_EXITED_BY_BATCH = 1
 
@@ -289,40 +288,38 @@ class RealDosMachine(DosFolder):
             with open(marks, "rb") if os.path.exists(marks) else io.BytesIO() as f:
                 return f.read().decode("ascii", "replace").split()
 
-        start = time.monotonic()
-        process = subprocess.Popen([self.qemu, *options], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE, start_new_session=True,
-                                   env=dict(os.environ, **self.qemu_environment))
-        errors = b""
-        try:
-            # The batch's first line tells when it is reached.
-            while BATCH_STARTED not in marked():
-                if time.monotonic() - start > self.start_timeout:
-                    raise DidNotStart(f"no batch within {self.start_timeout} s; "
-                                      f"{self._keep_screen(monitor)}")
-                if process.poll() is not None:
-                    _, errors = process.communicate()
-                    raise DidNotStart(f"QEMU ended with {process.returncode} before the batch "
-                                      f"{errors.decode().strip()}".strip())
-                time.sleep(POLL_SECONDS)
-            _, errors = process.communicate(
-                timeout=max(1, self.timeout - (time.monotonic() - start)))
-        except subprocess.TimeoutExpired:
-            lines = [commands[int(mark[len(TAVRIN_LINE):])] for mark in marked()
-                     if mark.startswith(TAVRIN_LINE)]
-            started = (f"the last TAVRIN line started: {lines[-1]}" if lines
-                       else "no TAVRIN line had started")
-            raise AssertionError(f"{self.kernel}: the batch did not reach its end within "
-                                 f"{self.timeout} s ({started}): {commands}\n"
-                                 f"{self._keep_screen(monitor)}") from None
-        finally:
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.communicate()
-        self.elapsed = time.monotonic() - start
-        if process.returncode != QEMU_EXITED_BY_BATCH:
-            raise AssertionError(f"{self.kernel}: QEMU ended with {process.returncode} before the "
-                                 f"end of its batch: {errors.decode()}")
+        with tempfile.TemporaryFile() as errors:
+            def shown():
+                # QEMU's own words once it has ended, else a picture of the screen.
+                if process.poll() is None:
+                    return self._keep_screen(monitor)
+                errors.seek(0)
+                return errors.read().decode(errors="replace").strip()
+
+            start = time.monotonic()
+            process = subprocess.Popen([self.qemu, *options], stdout=subprocess.DEVNULL,
+                                       stderr=errors, start_new_session=True,
+                                       env=dict(os.environ, **self.qemu_environment))
+            try:
+                wait_for_batch(process, lambda: BATCH_STARTED in marked(), self.start_timeout,
+                               shown)
+                process.wait(max(1, self.timeout - (time.monotonic() - start)))
+            except subprocess.TimeoutExpired:
+                lines = [commands[int(mark[len(TAVRIN_LINE):])] for mark in marked()
+                         if mark.startswith(TAVRIN_LINE)]
+                started = (f"the last TAVRIN line started: {lines[-1]}" if lines
+                           else "no TAVRIN line had started")
+                raise AssertionError(f"{self.kernel}: the batch did not reach its end within "
+                                     f"{self.timeout} s ({started}): {commands}\n"
+                                     f"{self._keep_screen(monitor)}") from None
+            finally:
+                if process.poll() is None:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    process.wait()
+            self.elapsed = time.monotonic() - start
+            if process.returncode != QEMU_EXITED_BY_BATCH:
+                raise AssertionError(f"{self.kernel}: QEMU ended with {process.returncode} "
+                                     f"before the end of its batch: {shown()}")
 
     def _put_on(self, image, name, data):
         source = os.path.join(self.work, "put.bin")
