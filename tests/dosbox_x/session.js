@@ -51,7 +51,9 @@ async function main() {
   const job = JSON.parse(await readStandardInput());
   const init = [{ dosboxConf: job.conf, jsdosConf: { version: "8" } }];
   for (const [name, data] of Object.entries(job.files)) {
-    init.push({ path: name, contents: Buffer.from(data, "base64") });
+    // A copy of its own: a small Buffer is a view into Node's shared pool,
+    // and the emulator takes the view's whole underlying memory.
+    init.push({ path: name, contents: new Uint8Array(Buffer.from(data, "base64")) });
   }
   const session = await emulators.dosboxXNode(init);
   let stdout = "";

@@ -24,9 +24,7 @@ NODE_MODULES = os.environ["TAVRIN_DOSBOX_X_MODULES"]
 SESSION_JS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "session.js")
 TIMEOUT = int(os.environ.get("DOSBOX_X_TIMEOUT", "60"))
 
-# DOSBox-X's shell, started with /C, runs a batch file with a "/" before
-# its first line: the stand-in's first line is a blank one.
-CHKDSK_STUB = b"\r\n@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
+CHKDSK_STUB = b"@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
 TAILS = ["", "/", "5", "O"]
 PRE_386_CPUS = ["8086", "80186", "286"]
 CARDS = ["cga", "hercules", "vgaonly"]
@@ -79,12 +77,13 @@ NODE = os.environ.get("TAVRIN_NODE") or "node"
 BATCH_STARTED = "BATCH.MRK"
 
 
-def session(cputype, machine, files, to_files):
-    """One DOSBox-X session of the batch over drive C: holding files; gives
-    the files of C: afterwards and what the console showed."""
+def session(cputype, machine, files, commands):
+    """One DOSBox-X session of the batch lines commands over drive C:
+    holding files; gives the files of C: afterwards and what the console
+    showed."""
     year, month, day = DATES[DAY].split()[0].split("-")
     conf = CONFIG.format(machine=machine, cputype=cputype, date=f"{month}/{day}/{year}",
-                         started=BATCH_STARTED, commands="\n".join(batch(to_files)))
+                         started=BATCH_STARTED, commands="\n".join(commands))
     job = {"conf": conf, "started": BATCH_STARTED, "done": "DONE.TXT", "seconds": TIMEOUT,
            "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
     name = f"DOSBox-X ({cputype}, {machine})"
@@ -118,9 +117,18 @@ def run_session(name, job):
 
 
 def sessions(setups, files, to_files):
-    return side_by_side(lambda setup: session(*setup, files, to_files), setups)
+    return side_by_side(lambda setup: session(*setup, files, batch(to_files)), setups)
 
 
+class HandedFiles(unittest.TestCase):
+    def test_each_file_reaches_drive_c_as_exactly_its_bytes(self):
+        # Sizes below and above Node's 8 KiB buffer pool, every byte value,
+        # and an empty file; a batch that touches none of them.
+        pattern = bytes(range(256))
+        files = {"EMPTY.BIN": b"", "ONE.BIN": b"\0", "SMALL.BAT": CHKDSK_STUB,
+                 "POOL.BIN": (pattern * 32)[:8191], "LARGE.BIN": pattern * 300}
+        after, _ = session("386", "vgaonly", files, ["@ECHO OFF"])
+        self.assertEqual(after, dict(files, **{"DONE.TXT": b"done\r\n"}))
 
 
 class OldCpus(unittest.TestCase):
@@ -153,11 +161,9 @@ class Cpus386And486(unittest.TestCase):
                 self.assertEqual(after["OUT3.TXT"],
                                  b"The interval for CHKDSK has been set for 5 days.\r\n"
                                  b"Thank you for using TAVRIN.\r\n")
-                # The stand-in's output follows what DOSBox-X's shell made of
-                # the "/" before its first line.
-                self.assertTrue(after["OUT4.TXT"].endswith(
-                    b"CHKDSK stub ran\r\n5 more days for CHKDSK (Tuesday).\r\n" + BANNER),
-                    after["OUT4.TXT"])
+                self.assertEqual(after["OUT4.TXT"],
+                                 b"CHKDSK stub ran\r\n5 more days for CHKDSK (Tuesday).\r\n"
+                                 + BANNER)
                 self.assertEqual(after["STATUS.TXT"].split(), [b"0"] * len(TAILS))
                 self.assertEqual(after["CHKDSK.LOG"].count(b"ran"), 1)
                 self.assertEqual(after["TAVRIN.EXE"], with_settings(fresh(), p200="5", p204="4"))
