@@ -17,9 +17,9 @@ from tavrin_files import DATES, with_settings  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
-# MS-DOS 4.00's floppy, for what TAVRIN and its interpreter hold there.
-MSDOS_IMAGE = os.environ.get("TAVRIN_MSDOS_IMAGE", os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "msdos4", "MSDOS4.IMG"))
+# An MS-DOS 4 floppy of the tester's own, for what TAVRIN and its
+# interpreter hold there; none lies beside the repository.
+MSDOS_IMAGE = os.environ.get("TAVRIN_MSDOS_IMAGE", "")
 
 rows = []
 

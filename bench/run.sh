@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The benchmarks: builds the release programs, installs hyperfine, strace and
 # DOSBox when missing, and prints one table of figure, goal and measured.
-# MS-DOS 4.00's floppy is taken from TAVRIN_MSDOS_IMAGE, by default
-# ../shared/msdos4/MSDOS4.IMG.
+# An MS-DOS 4 floppy, for the memory figure beside its own CHKDSK, is taken
+# from TAVRIN_MSDOS_IMAGE; without one that figure is not measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-missing.sh hyperfine strace dosbox faketime qemu-system-x86 dosfstools mtools

@@ -7,6 +7,7 @@ list in tests/CMakeLists.txt."""
 
 import io
 import os
+import re
 import sys
 import unittest
 
@@ -30,6 +31,29 @@ WRITE_PROTECTED = b" 19   0 \r\n"
 GENERAL_FAILURE = b" 31   0 \r\n"
 DISK_FULL = b" 39   0 \r\n"
 PATH_NOT_FOUND = b" 3    0 \r\n"
+
+
+class Floppy(unittest.TestCase):
+    """A floppy of the tester's own, which no sum names: the tests on
+    MS-DOS were made on MS-DOS 4.00, whose shell is A:\\COMMAND.COM and
+    whose own CHKDSK lies on A:. The other suites of the kernel run only
+    when it reports so at boot."""
+
+    VERSION = re.compile(r"^MS-DOS Version 4\.\d\d$", re.M)
+
+    def test_the_floppy_boots_the_dos_the_tests_were_made_on(self):
+        m = RealDosMachine(self)
+        # A shell may create the file of an IF line's redirection whatever
+        # the condition: what is in it tells.
+        m.run(["VER > VER.TXT", "SET > SET.TXT", "IF EXIST A:\\CHKDSK.COM ECHO found> CHKDSK.TXT"])
+        found = {"version": m.read("VER.TXT").decode("cp437").replace("\r", "").strip(),
+                 "variables": m.read("SET.TXT").decode("cp437").split(),
+                 "CHKDSK": m.exists("CHKDSK.TXT") and b"found" in m.read("CHKDSK.TXT")}
+        need = (f"{real_dos.boot_floppy()} reports {found}; the tests on MS-DOS need an "
+                f"MS-DOS 4 boot floppy (the README's \"The real DOS floppies\")")
+        self.assertRegex(found["version"], self.VERSION, need)
+        self.assertIn(f"COMSPEC={RealDosMachine.COMSPEC}", found["variables"], need)
+        self.assertTrue(found["CHKDSK"], need)
 
 
 class Paths(dos_cases.Paths, unittest.TestCase):
