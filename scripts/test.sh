@@ -25,6 +25,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_TESTS=ON -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON \
   -DTAVRIN_REQUIRE_REAL_DOS="$require_real_dos" -DTAVRIN_CPUS="$(nproc)" \
   -DTAVRIN_FREEDOS_IMAGE="$(floppy "${TAVRIN_FREEDOS_IMAGE:-}")" \
+  -DTAVRIN_MSDOS2_IMAGE="$(floppy "${TAVRIN_MSDOS2_IMAGE:-}")" \
   -DTAVRIN_MSDOS_IMAGE="$(floppy "${TAVRIN_MSDOS_IMAGE:-}")"
 cmake --build build-test -j "$(nproc)"
 ctest --test-dir build-test -j "$(nproc)" --output-on-failure

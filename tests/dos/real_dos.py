@@ -6,7 +6,7 @@ marks its start and each TAVRIN line on QEMU's debug console and ends QEMU
 through its debug-exit port. A boot that never reached its batch is tried
 once more (boots.py); one that did but does not end in time fails and
 keeps a picture of its screen. A run is judged by the files it leaves, as
-under DOSBox."""
+under DOSBox. What the kernels' machines differ in is said in KERNELS."""
 
 import atexit
 import io
@@ -19,6 +19,7 @@ import subprocess
 import tempfile
 import threading
 import time
+from typing import NamedTuple
 
 from boots import boot, wait_for_batch
 from dos_build import built
@@ -59,12 +60,36 @@ DISK_SECTORS = CYLINDERS * HEADS * SECTORS
 PARTITION_START = SECTORS
 FAT16_PARTITION = 0x06
 
-_hard_disk_template = None
+FAT16_DISK = (16, FAT16_PARTITION, DISK_SECTORS - PARTITION_START, ())
+
+
+class Kernel(NamedTuple):
+    """What a kernel's machine is, as its batch and its hard disk must meet it."""
+    echo_off: str  # the batch's first line
+    program: str  # how the batch names its own programs on A:
+    path: str  # the PATH the batch sets once on C:, if any
+    comspec: str
+    disk: tuple  # FAT bits, partition type, sectors, further options of mkfs.fat
+
+
+KERNELS = {
+    "freedos": Kernel("@ECHO OFF", "A:\\{}", None, "A:\\COMMAND.COM", FAT16_DISK),
+    "msdos": Kernel("@ECHO OFF", "A:\\{}", None, "A:\\COMMAND.COM", FAT16_DISK),
+    # COMMAND.COM 2.02 knows no @ and silently runs no program named with a
+    # path: the batch's own are found on the PATH. Its IO.SYS takes the
+    # first partition of type 01 and a FAT12 BPB of its own: 16 sectors a
+    # cluster, 512 root entries and 8 sectors a FAT, which 40001 sectors fill
+    # (an odd count, as mkfs.fat makes one of its half in KiB).
+    "msdos2": Kernel("ECHO OFF", "{}", "A:\\", "\\COMMAND.COM",
+                     (12, 0x01, 40001, ("-s", "16", "-r", "512"))),
+}
+
+_hard_disk_templates = {}
 _hard_disk_template_lock = threading.Lock()
 
 
 def kernel():
-    """The kernel the tests boot, freedos or msdos, as CTest names it."""
+    """The kernel the tests boot, as CTest and KERNELS name it."""
     return os.environ.get("TAVRIN_REAL_DOS", "freedos")
 
 
@@ -98,24 +123,23 @@ def chs(lba):
     return bytes([head, (sector + 1) | (cylinder >> 8) << 6, cylinder & 0xFF])
 
 
-def hard_disk_template():
-    """An empty partitioned FAT16 disk, made once per process in a folder
-    removed when it ends."""
-    global _hard_disk_template
+def hard_disk_template(disk=FAT16_DISK):
+    """An empty partitioned disk as a kernel's disk says, made once per
+    process in a folder removed when it ends."""
     with _hard_disk_template_lock:
-        if _hard_disk_template is None:
+        if disk not in _hard_disk_templates:
             work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
             atexit.register(shutil.rmtree, work, True)
-            _hard_disk_template = _make_hard_disk(os.path.join(work, "HD.IMG"))
-    return _hard_disk_template
+            _hard_disk_templates[disk] = _make_hard_disk(os.path.join(work, "HD.IMG"), disk)
+    return _hard_disk_templates[disk]
 
 
-def _make_hard_disk(path):
-    """A partitioned FAT16 disk at path, empty; gives path."""
-    last = DISK_SECTORS - 1
-    entry = (b"\x80" + chs(PARTITION_START) + bytes([FAT16_PARTITION]) + chs(last) +
-             PARTITION_START.to_bytes(4, "little") +
-             (DISK_SECTORS - PARTITION_START).to_bytes(4, "little"))
+def _make_hard_disk(path, layout):
+    """A partitioned disk at path, empty; gives path."""
+    fat, kind, sectors, options = layout
+    last = PARTITION_START + sectors - 1
+    entry = (b"\x80" + chs(PARTITION_START) + bytes([kind]) + chs(last) +
+             PARTITION_START.to_bytes(4, "little") + sectors.to_bytes(4, "little"))
     mbr = bytearray(512)
     mbr[0x1BE:0x1BE + 16] = entry
     mbr[510:512] = b"\x55\xAA"
@@ -124,9 +148,9 @@ def _make_hard_disk(path):
         disk.truncate(DISK_SECTORS * 512)
     # One reserved sector, as DOS's FORMAT writes it: with more, MS-DOS 4
     # finds the root directory empty. -a keeps mkfs.fat from adding more.
-    subprocess.run(["mkfs.fat", "-F", "16", "-a", "-R", "1", "-h", str(PARTITION_START),
-                    "-g", f"{HEADS}/{SECTORS}", f"--offset={PARTITION_START}", "-n", "TAVRIN",
-                    path, str((DISK_SECTORS - PARTITION_START) // 2)],
+    subprocess.run(["mkfs.fat", "-F", str(fat), "-a", "-R", "1", *options,
+                    "-h", str(PARTITION_START), "-g", f"{HEADS}/{SECTORS}",
+                    f"--offset={PARTITION_START}", "-n", "TAVRIN", path, str(sectors // 2)],
                    check=True, capture_output=True)
     return path
 
@@ -153,14 +177,14 @@ def text_screen(data):
 class RealDosMachine(DosFolder):
     """A folder that is drive C: of a machine booting the kernel, as
     DosMachine is of a DOSBox one, with the CHKDSK stand-in as
-    C:\\CHKDSK.EXE. Both kernels' COMMAND.COM is the shell and COMSPEC."""
-
-    COMSPEC = "A:\\COMMAND.COM"
+    C:\\CHKDSK.EXE. Each kernel's COMMAND.COM on A: is the shell and COMSPEC."""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE", booted=None, floppy=None):
         """The kernel and its boot floppy are the tests' own unless named."""
         super().__init__(test, tavrin_at)
         self.kernel, self.floppy = booted or kernel(), floppy or boot_floppy()
+        self.facts = KERNELS[self.kernel]
+        self.COMSPEC = self.facts.comspec
         self.put(built("CHKSTUB.EXE"), "CHKDSK.EXE")
         self.version = None
         self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
@@ -221,12 +245,14 @@ class RealDosMachine(DosFolder):
         """Boots the kernel with the commands as its batch, and the config
         lines at the end of its CONFIG.SYS, from fresh copies of its disks,
         and takes the files of C: back into the folder."""
-        batch = ["@ECHO OFF", f"A:\\MARK.EXE {BATCH_STARTED}", "C:"]
+        on_a = self.facts.program.format
+        batch = [self.facts.echo_off, f"{on_a('MARK.EXE')} {BATCH_STARTED}", "C:"]
+        batch += [f"SET PATH={self.facts.path}"] if self.facts.path else []
         for number, command in enumerate(commands):
             if PROGRAM_UNDER_TEST.match(command):
-                batch.append(f"A:\\MARK.EXE {TAVRIN_LINE}{number}")
+                batch.append(f"{on_a('MARK.EXE')} {TAVRIN_LINE}{number}")
             batch.append(command)
-        batch.append("A:\\QEXIT.COM")
+        batch.append(on_a("QEXIT.COM"))
         version = version or self.version
         config = [*config, f"VERSION={version}"] if version else list(config)
         boot(self.kernel, lambda: self._boot(batch, commands, day, config, qemu_options), self.log)
@@ -254,7 +280,7 @@ class RealDosMachine(DosFolder):
             self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
 
         disk = os.path.join(self.work, "HD.IMG")
-        shutil.copy(hard_disk_template(), disk)
+        shutil.copy(hard_disk_template(self.facts.disk), disk)
         names = os.listdir(self.folder)
         if names:
             mtools("mcopy", "-s", "-o", "-i", self.partition(),

@@ -15,7 +15,8 @@ import dos_cases
 import real_dos
 import tavrin_files
 from dos_build import built, fresh
-from dos_cases import ERRORLEVELS, FIRST_RUN, TRAP, files_of, side_by_side, status_of
+from dos_cases import (ERRORLEVELS, FIRST_RUN, NEEDS, TRAP, errorlevel_lines, files_of,
+                       side_by_side, status_of)
 from real_dos import RealDosMachine
 from tavrin_files import with_settings
 
@@ -52,7 +53,7 @@ class Floppy(unittest.TestCase):
         need = (f"{real_dos.boot_floppy()} reports {found}; the tests on MS-DOS need an "
                 f"MS-DOS 4 boot floppy (the README's \"The real DOS floppies\")")
         self.assertRegex(found["version"], self.VERSION, need)
-        self.assertIn(f"COMSPEC={RealDosMachine.COMSPEC}", found["variables"], need)
+        self.assertIn(f"COMSPEC={m.COMSPEC}", found["variables"], need)
         self.assertTrue(found["CHKDSK"], need)
 
 
@@ -86,7 +87,8 @@ class WriteProtectedFloppy(unittest.TestCase):
     before CHKDSK, and without a question at boot."""
 
     # FreeDOS reports each version that CONFIG.SYS names; MS-DOS only its own.
-    VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}[KERNEL]
+    # A kernel that runs no such suite has none.
+    VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}.get(KERNEL, [])
     RUNS = [
         # tail, interval, last day: a new interval; a first run after
         # TAVRIN 07 (0 at 200, today at 204), which must fail before it
@@ -326,3 +328,53 @@ class StartFailures(unittest.TestCase):
                 else:
                     self.assertIn(said, failure)
                     self.assertIn(also_said, failure)
+
+
+class Dos2Refusal(unittest.TestCase):
+    """MS-DOS 2.00 only, a real DOS 2: whatever TAVRIN is told, the one line
+    and ERRORLEVEL 2, the batch goes on, and no file is made or changed,
+    neither by TAVRIN.EXE nor by a renamed copy, which elsewhere makes a
+    TAVRIN.EXE beside it. COMMAND.COM 2.02 runs no program named with a
+    path: each is named as the current directory or the PATH finds it."""
+
+    TAILS = ["", "O", "o", "/", "?", "/?", *"1234567", "8", "0", "X", "HELLO", "5 O", "O 5",
+             "1234567890" * 10]
+    PLACES = [
+        # the program's path on C:, the directory the batch runs it from,
+        # the PATH's directories before the kernel's own
+        ("TAVRIN.EXE", "", ""),
+        ("UTIL\\TAVRIN.EXE", "WORK", "C:\\UTIL;"),
+        ("COPY\\DAILY.EXE", "COPY", ""),
+        ("COPY\\DAILY.EXE", "WORK", "C:\\COPY;"),
+    ]
+    # Each GOTO reads the batch from its start, and a batch's time grows with
+    # the square of its length: a few command lines a boot.
+    TAILS_A_BOOT = 6
+
+    def test_every_command_line_gets_the_one_line_and_nothing_is_made(self):
+        step = self.TAILS_A_BOOT
+        cases = [(place, self.TAILS[k:k + step]) for place in self.PLACES
+                 for k in range(0, len(self.TAILS), step)]
+
+        def boot(case):
+            (at, folder, path), tails = case
+            m = RealDosMachine(self, tavrin_at=at)
+            m.write("WORK\\KEEP.TXT", b"kept")
+            name = at.split("\\")[-1][:-len(".EXE")]
+            lines = [f"SET PATH={path}{m.facts.path or ''}", f"CD \\{folder}"]
+            for n, tail in enumerate(tails):
+                lines += [f"{name} {tail} > C:\\O{n}.TXT", *errorlevel_lines(n, f"C:\\S{n}.TXT")]
+            before = files_of(m)
+            m.run([*lines, "CD \\", "ECHO went on>C:\\ON.TXT"], day=4)
+            return m, before
+
+        for ((at, folder, _), tails), (m, before) in zip(cases, side_by_side(boot, cases)):
+            with self.subTest(at=at, folder=folder):
+                after = files_of(m)
+                for n, tail in enumerate(tails):
+                    with self.subTest(tail=tail):
+                        self.assertEqual(after.pop(f"O{n}.TXT", None), NEEDS)
+                        self.assertEqual(after.pop(f"S{n}.TXT", None), b"2\r\n")
+                self.assertEqual(after.pop("ON.TXT", None), b"went on\r\n")
+                self.assertEqual(after, before, "a file was made or changed")
+                self.assertEqual(m.checks(), 0)
