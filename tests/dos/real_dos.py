@@ -19,6 +19,7 @@ import subprocess
 import tempfile
 import threading
 import time
+from typing import NamedTuple
 
 from boots import boot, wait_for_batch
 from dos_build import built
@@ -59,12 +60,27 @@ DISK_SECTORS = CYLINDERS * HEADS * SECTORS
 PARTITION_START = SECTORS
 FAT16_PARTITION = 0x06
 
+
+class Kernel(NamedTuple):
+    """What the tests must know of a kernel and of the shell on its floppy."""
+
+    # The CONFIG.SYS that the machine writes, or None to keep the floppy's.
+    config: str | None
+    # The versions that CONFIG.SYS's VERSION= makes it report, its own first.
+    versions: tuple = ()
+
+
+KERNELS = {
+    "freedos": Kernel(None, ("7.10", "3.30", "3.10", "3.00", "2.11")),
+    "msdos": Kernel(None),
+}
+
 _hard_disk_template = None
 _hard_disk_template_lock = threading.Lock()
 
 
 def kernel():
-    """The kernel the tests boot, freedos or msdos, as CTest names it."""
+    """The kernel the tests boot, a key of KERNELS, as CTest names it."""
     return os.environ.get("TAVRIN_REAL_DOS", "freedos")
 
 
@@ -161,6 +177,7 @@ class RealDosMachine(DosFolder):
         """The kernel and its boot floppy are the tests' own unless named."""
         super().__init__(test, tavrin_at)
         self.kernel, self.floppy = booted or kernel(), floppy or boot_floppy()
+        self.facts = KERNELS[self.kernel]
         self.put(built("CHKSTUB.EXE"), "CHKDSK.EXE")
         self.version = None
         self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
@@ -208,12 +225,13 @@ class RealDosMachine(DosFolder):
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version:
-        FreeDOS's kernel reports what its CONFIG.SYS names (VERSION=), for
-        the next run; on MS-DOS a resident of ours makes a DOS 2."""
-        if self.kernel == "freedos":
-            self.version = f"{major}.{minor:02d}"
+        a kernel that reports it from its CONFIG.SYS (VERSION=) does so for
+        the next run; else a resident of ours makes a DOS 2."""
+        version = f"{major}.{minor:02d}"
+        if version in self.facts.versions:
+            self.version = version
             return []
-        assert (major, minor) == (2, 11), "MS-DOS 4.00 can be made to look like DOS 2.11 only"
+        assert version == "2.11", f"{self.kernel} can be made to look like DOS 2.11 only"
         self.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
         return ["C:\\FAKEDOS 2"]
 
@@ -246,11 +264,12 @@ class RealDosMachine(DosFolder):
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
-        if config:
-            # FreeDOS's kernel reports the version that CONFIG.SYS names.
-            versions = [line for line in config if line.startswith("VERSION=")]
-            assert self.kernel == "freedos" or not versions, "only FreeDOS reports another version"
-            lines = "".join(line + "\r\n" for line in config).encode()
+        versions = [line[len("VERSION="):] for line in config if line.startswith("VERSION=")]
+        assert set(versions) <= set(self.facts.versions), f"{self.kernel} reports no {versions}"
+        lines = "".join(line + "\r\n" for line in config).encode()
+        if self.facts.config is not None:
+            self._put_on(floppy_a, "CONFIG.SYS", (self.facts.config + "\r\n").encode() + lines)
+        elif config:
             self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
 
         disk = os.path.join(self.work, "HD.IMG")

@@ -22,6 +22,7 @@ MISSING = real_dos.available()
 if MISSING:
     raise unittest.SkipTest(MISSING)
 KERNEL = real_dos.kernel()
+FACTS = real_dos.KERNELS[KERNEL]
 
 # DOS's error numbers: INT 24h's codes 0 (write-protected) and 0Ch (general
 # failure, a drive without a disk) plus 19, 39 for a disk that is full, and
@@ -61,8 +62,8 @@ class WriteProtectedFloppy(unittest.TestCase):
     are flushed. Each settings write must fail before anything reports it,
     before CHKDSK, and without a question at boot."""
 
-    # FreeDOS reports each version that CONFIG.SYS names; MS-DOS only its own.
-    VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}[KERNEL]
+    # The kernel's own version and those of DOS 3 that CONFIG.SYS can name.
+    VERSIONS = [v for v in FACTS.versions if v >= "3"] or [None]
     RUNS = [
         # tail, interval, last day: a new interval; a first run after
         # TAVRIN 07 (0 at 200, today at 204), which must fail before it
