@@ -157,6 +157,43 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
 
 
+class ShellReload(unittest.TestCase):
+    """SvarCOM reloads itself through COMSPEC after every program, so a
+    batch that points COMSPEC elsewhere stops after its next program, TAVRIN
+    or any other (here the batch's own mark), and the shell's words stay on
+    the screen: a key tries the load again. TAVRIN's own part, run through
+    ENVRUN there, is CommandInterpreter's."""
+
+    CASES = [
+        # COMSPEC, the end of the screen (the shell writes the name's NUL)
+        ("C:\\NONE.COM", "C:\\NONE.COM\0: ERR 2, LOAD FAILED"),
+        ("Q:\\COMMAND.COM", "Q:\\COMMAND.COM\0: ERR 3, LOAD FAILED"),
+        ("B:\\COMMAND.COM", "B: - READ FAILURE\n(A)bort, (R)etry, (F)ail?"),
+    ]
+
+    def test_the_shell_stops_after_a_program_that_is_not_tavrin(self):
+        self.assertTrue(FACTS.reloads_through_comspec)
+
+        def boot(case):
+            comspec, _ = case
+            m = RealDosMachine(self)
+            m.make_floppy_b(None)
+            m.timeout = 20
+            try:
+                m.run([f"SET COMSPEC={comspec}", "A:\\MARK.EXE ran", "ECHO went on>C:\\ON.TXT"])
+            except AssertionError as error:
+                return m, str(error)
+            return m, None
+
+        for (comspec, shown), (m, failure) in zip(self.CASES, side_by_side(boot, self.CASES)):
+            with self.subTest(comspec=comspec):
+                self.assertIsNotNone(failure, "the batch reached its end")
+                self.assertIn("the batch did not reach its end", failure)
+                self.assertTrue(failure.endswith(shown), failure)
+                with open(os.path.join(m.work, "debugcon.txt")) as marks:
+                    self.assertIn("ran", marks.read().split())
+
+
 class FullFloppy(unittest.TestCase):
     def test_a_renamed_copy_leaves_no_settings_file_without_its_program(self):
         # A renamed copy on a full floppy cannot create its settings file;
