@@ -2,9 +2,9 @@
 # Installs what the tests need (only when missing), builds both programs with
 # the host ones under AddressSanitizer and UndefinedBehaviorSanitizer, and runs
 # every test. The tests on real DOS kernels boot copies of their boot floppies,
-# named by TAVRIN_FREEDOS_IMAGE and TAVRIN_MSDOS_IMAGE; without one, its tests
-# are left out, and the last lines say so. With TAVRIN_REQUIRE_REAL_DOS=1 (as
-# in CI) a missing floppy fails the run instead.
+# named by TAVRIN_FREEDOS_IMAGE, TAVRIN_MSDOS_IMAGE and TAVRIN_EDRDOS_IMAGE;
+# without one, its tests are left out, and the last lines say so. With
+# TAVRIN_REQUIRE_REAL_DOS=1 (as in CI) a missing floppy fails the run instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +25,7 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_TESTS=ON -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON \
   -DTAVRIN_REQUIRE_REAL_DOS="$require_real_dos" -DTAVRIN_CPUS="$(nproc)" \
   -DTAVRIN_FREEDOS_IMAGE="$(floppy "${TAVRIN_FREEDOS_IMAGE:-}")" \
+  -DTAVRIN_EDRDOS_IMAGE="$(floppy "${TAVRIN_EDRDOS_IMAGE:-}")" \
   -DTAVRIN_MSDOS2_IMAGE="$(floppy "${TAVRIN_MSDOS2_IMAGE:-}")" \
   -DTAVRIN_MSDOS_IMAGE="$(floppy "${TAVRIN_MSDOS_IMAGE:-}")"
 cmake --build build-test -j "$(nproc)"

@@ -1,5 +1,5 @@
 """Cases that mean the same on every DOS: each test class here runs on DOSBox
-(test_dos.py) and on FreeDOS and MS-DOS 4.00 under QEMU (test_real_dos.py),
+(test_dos.py) and on real DOS kernels under QEMU (test_real_dos.py),
 which name the machine in Machine. The machines of a test boot side by side."""
 
 import os
@@ -14,6 +14,14 @@ TRAP = tavrin_files.TRAP.encode()
 BANNER = lines(tavrin_files.BANNER)
 NEEDS = lines(tavrin_files.NEEDS)
 FIRST_RUN = lines(*tavrin_files.FIRST_RUN)
+# What the CHKDSK stand-ins write.
+CHKDSK_RAN = b"CHKDSK stub ran\r\n"
+
+
+def as_shown(machine, out):
+    """Output as the machine's shell leaves it: what the shell writes before
+    a child's output comes before the CHKDSK stand-in's."""
+    return out.replace(CHKDSK_RAN, machine.before_child + CHKDSK_RAN)
 
 
 def errorlevel_lines(run="", status="C:\\STATUS.TXT"):
@@ -97,7 +105,7 @@ class Paths:
         for case, (m, result) in zip(self.CASES, side_by_side(run, self.CASES)):
             tail, interval, last, today, status, checks, out, (p200, p204) = case
             with self.subTest(tail=tail, interval=interval, last=last, today=today):
-                self.assertEqual(result, (status, out))
+                self.assertEqual(result, (status, as_shown(m, out)))
                 self.assertEqual(m.checks(), checks)
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200=p200, p204=p204))
 
@@ -123,6 +131,7 @@ class UpperHalves:
     on the screen through the video BIOS as at a real start of the machine."""
 
     DAY = 4
+    MODES = ["B", "D"]
     CASES = [
         # tail, interval, last day, status, checks, 200 and 204 after
         ("?", "3", "2", "0", 0, ("3", "2")),
@@ -150,8 +159,7 @@ class UpperHalves:
             m.run([*lines, "ECHO went on>C:\\ON.TXT"], day=self.DAY)
             return m
 
-        modes = ["B", "D"]
-        for mode, m in zip(modes, side_by_side(boot, modes)):
+        for mode, m in zip(self.MODES, side_by_side(boot, self.MODES)):
             with self.subTest(mode=mode):
                 self.assertTrue(m.exists("ON.TXT"), "the batch did not go on")
                 log = m.read("CHKDSK.LOG").split(b"path ")[1:]
@@ -209,8 +217,8 @@ class CommandInterpreter:
             interval, last, today = case
             m = self.Machine(self)
             m.write("TAVRIN.EXE", with_settings(fresh(), p200=interval, p204=last))
-            m.run(["SET COMSPEC=C:\\NONE.COM", "C:\\TAVRIN > OUT.TXT",
-                   f"SET COMSPEC={m.COMSPEC}", *ERRORLEVELS], day=today)
+            m.run([*m.with_comspec("C:\\NONE.COM", "C:\\TAVRIN > OUT.TXT"), *ERRORLEVELS],
+                  day=today)
             return m
 
         for (interval, last, today), m in zip(cases, side_by_side(boot, cases)):
@@ -249,7 +257,7 @@ class Places:
         m.write("UTIL\\TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["SET PATH=C:\\UTIL;C:\\", "MD WORK", "CD WORK", "TAVRIN > C:\\OUT.TXT", "CD \\"],
               day=4)
-        self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+        self.assertEqual(m.read("OUT.TXT"), as_shown(m, CHKDSK_RAN))
         self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
         self.assertFalse(m.exists("WORK\\TAVRIN.EXE"))
 
@@ -312,5 +320,5 @@ class Memory:
             with self.subTest(kib=kib):
                 self.assertEqual(status_of(m), "0")
                 self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), HELP_LINE_COUNT)
-                self.assertEqual(m.read("OUT.TXT"), b"CHKDSK stub ran\r\n")
+                self.assertEqual(m.read("OUT.TXT"), as_shown(m, CHKDSK_RAN))
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))

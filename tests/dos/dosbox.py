@@ -60,6 +60,8 @@ class DosMachine(DosFolder):
     """Drive C: of a DOSBox machine, with a CHKDSK stub batch file."""
 
     COMSPEC = "Z:\\COMMAND.COM"
+    # Its shell writes nothing before a child's output.
+    before_child = b""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         super().__init__(test, tavrin_at)
@@ -73,6 +75,11 @@ class DosMachine(DosFolder):
         time what ran inside the machine, without DOSBox's own start."""
         first, second = (int(line, 16) for line in self.read("TICKS.TXT").split())
         return second - first
+
+    def with_comspec(self, comspec, line):
+        """The batch lines that run line with COMSPEC set to comspec, and
+        after which COMSPEC is the shell's again."""
+        return [f"SET COMSPEC={comspec}", line, f"SET COMSPEC={self.COMSPEC}"]
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version.

@@ -1,12 +1,13 @@
 """Runs DOS programs on a real DOS kernel booted under QEMU for the tests:
-FreeDOS, or MS-DOS 4.00. A: is a copy of the kernel's boot floppy with the
-run's batch as AUTOEXEC.BAT; C: is a partitioned FAT16 hard disk that holds
-the machine's folder; B: is a floppy of the run's own, if any. The batch
-marks its start and each TAVRIN line on QEMU's debug console and ends QEMU
-through its debug-exit port. A boot that never reached its batch is tried
-once more (boots.py); one that did but does not end in time fails and
-keeps a picture of its screen. A run is judged by the files it leaves, as
-under DOSBox. What the kernels' machines differ in is said in KERNELS."""
+one of KERNELS, each a machine with its own facts. A: is a copy of the
+kernel's boot floppy with the run's batch as AUTOEXEC.BAT, and CONFIG.SYS if
+the kernel's facts give one; C: is a partitioned hard disk as the kernel
+reads it that holds the machine's folder; B: is a floppy of the run's own,
+if any. The batch marks its start and each TAVRIN line on QEMU's debug
+console and ends QEMU through its debug-exit port. A boot that never
+reached its batch is tried once more (boots.py); one that did but does not
+end in time fails and keeps a picture of its screen. A run is judged by the
+files it leaves, as under DOSBox."""
 
 import atexit
 import io
@@ -41,14 +42,63 @@ MARK_CODE = bytes([0xBE, 0x81, 0x00, 0x8A, 0x0E, 0x80, 0x00, 0x30, 0xED, 0xBA, 0
                    0xCD, 0x21])
 MARK_HEADER_PARAGRAPHS = 2
 MARK_EXTRA_PARAGRAPHS = 16
-MARK_EXE = b"".join(word.to_bytes(2, "little") for word in [
-    0x5A4D, MARK_HEADER_PARAGRAPHS * 16 + len(MARK_CODE), 1, 0, MARK_HEADER_PARAGRAPHS,
-    MARK_EXTRA_PARAGRAPHS, MARK_EXTRA_PARAGRAPHS, 0, MARK_EXTRA_PARAGRAPHS * 16, 0, 0, 0, 0x1C,
-    0]).ljust(MARK_HEADER_PARAGRAPHS * 16, b"\0") + MARK_CODE
+
+
+def small_exe(code, extra_paragraphs):
+    """An EXE of one page or less that asks for just extra_paragraphs past
+    its image, its stack at their end, so that EXEC finds room."""
+    assert MARK_HEADER_PARAGRAPHS * 16 + len(code) <= 512 and extra_paragraphs < 4096
+    return b"".join(word.to_bytes(2, "little") for word in [
+        0x5A4D, MARK_HEADER_PARAGRAPHS * 16 + len(code), 1, 0, MARK_HEADER_PARAGRAPHS,
+        extra_paragraphs, extra_paragraphs, 0, extra_paragraphs * 16, 0, 0, 0, 0x1C,
+        0]).ljust(MARK_HEADER_PARAGRAPHS * 16, b"\0") + code
+
+
+MARK_EXE = small_exe(MARK_CODE, MARK_EXTRA_PARAGRAPHS)
+# ENVRUN.EXE runs one program with an environment of its own and ends with
+# its status, 255 when it could not be started: a shell that reloads itself
+# through COMSPEC after each program then finds its own again.
+#   push cs / pop ds / mov ax,cs / add [block],ax / mov [block+4],ax
+#   mov [block+8],ax / mov [block+12],ax / mov [saved],ss / mov [saved+2],sp
+#   push cs / pop es / mov bx,block / mov dx,path / mov ax,4B00h / int 21h
+#   cli / mov ss,cs:[saved] / mov sp,cs:[saved+2] / sti / mov ax,4CFFh
+#   jc end / mov ah,4Dh / int 21h / mov ah,4Ch / end: int 21h
+# Then EXEC's block (the environment's paragraph from CS on, the tail's and
+# the FCBs' offsets, their segments CS), saved (SS and SP), the path.
+ENVRUN_CODE = bytes([0x0E, 0x1F, 0x8C, 0xC8, 0x01, 0x06, 0x3F, 0x00, 0xA3, 0x43, 0x00, 0xA3,
+                     0x47, 0x00, 0xA3, 0x4B, 0x00, 0x8C, 0x16, 0x4D, 0x00, 0x89, 0x26, 0x4F,
+                     0x00, 0x0E, 0x07, 0xBB, 0x3F, 0x00, 0xBA, 0x51, 0x00, 0xB8, 0x00, 0x4B,
+                     0xCD, 0x21, 0xFA, 0x2E, 0x8E, 0x16, 0x4D, 0x00, 0x2E, 0x8B, 0x26, 0x4F,
+                     0x00, 0xFB, 0xB8, 0xFF, 0x4C, 0x72, 0x06, 0xB4, 0x4D, 0xCD, 0x21, 0xB4,
+                     0x4C, 0xCD, 0x21])
+ENVRUN_SAVED = len(ENVRUN_CODE) + 14
+ENVRUN_PATH = ENVRUN_SAVED + 4
+# What EXEC copies of each FCB, blank.
+FCB_BYTES = 37
+ENVRUN_EXTRA_PARAGRAPHS = 32
+
+
+def envrun_exe(program, tail, environment):
+    """ENVRUN.EXE for one program, its command tail and its environment
+    {name: value}."""
+    path = program.encode() + b"\0"
+    tail_at = ENVRUN_PATH + len(path)
+    fcb_at = tail_at + 2 + len(tail)
+    environment_at = (fcb_at + FCB_BYTES + 15) // 16 * 16
+    block = b"".join(word.to_bytes(2, "little") for word in [
+        environment_at // 16, tail_at, 0, fcb_at, 0, fcb_at, 0])
+    strings = b"".join(f"{name}={value}".encode() + b"\0" for name, value in environment.items())
+    image = (ENVRUN_CODE + block + bytes(4) + path + bytes([len(tail)]) + tail.encode() + b"\r"
+             + bytes(environment_at - fcb_at) + strings + b"\0")
+    return small_exe(image, ENVRUN_EXTRA_PARAGRAPHS)
+
+
 BATCH_STARTED = "batch"
 TAVRIN_LINE = "line"
-# A batch line that starts TAVRIN, by any path: a mark goes before it.
-PROGRAM_UNDER_TEST = re.compile(r"^(?:[A-Z]:)?(?:\S*\\)?TAVRIN(?:\.EXE)?(?:[\s>]|$)", re.I)
+# A batch line that starts TAVRIN, by any path or through ENVRUN: a mark
+# goes before it.
+PROGRAM_UNDER_TEST = re.compile(r"^(?:[A-Z]:)?(?:\S*\\)?(?:TAVRIN|ENVRUN)(?:\.EXE)?(?:[\s>]|$)",
+                                re.I)
 # QEMU's status once the batch has written to the port.
 QEMU_EXITED_BY_BATCH = 1
 
@@ -60,28 +110,57 @@ DISK_SECTORS = CYLINDERS * HEADS * SECTORS
 PARTITION_START = SECTORS
 FAT16_PARTITION = 0x06
 
+# FAT bits, partition type, sectors, further options of mkfs.fat.
 FAT16_DISK = (16, FAT16_PARTITION, DISK_SECTORS - PARTITION_START, ())
 
 
 class Kernel(NamedTuple):
-    """What a kernel's machine is, as its batch and its hard disk must meet it."""
-    echo_off: str  # the batch's first line
-    program: str  # how the batch names its own programs on A:
-    path: str  # the PATH the batch sets once on C:, if any
-    comspec: str
-    disk: tuple  # FAT bits, partition type, sectors, further options of mkfs.fat
+    """What the tests must know of a kernel and of the shell on its floppy."""
+
+    # The batch's first line, and how it names its own programs on A:.
+    echo_off: str = "@ECHO OFF"
+    program: str = "A:\\{}"
+    # The PATH the batch sets once on C:, if any.
+    path: str | None = None
+    comspec: str = "A:\\COMMAND.COM"
+    # The hard disk C: as the kernel reads it.
+    disk: tuple = FAT16_DISK
+    # The CONFIG.SYS that the machine writes, or None to keep the floppy's.
+    config: str | None = None
+    # What the shell writes to standard output before that of a program
+    # that COMMAND /C runs.
+    before_child: bytes = b""
+    # The versions that CONFIG.SYS's VERSION= makes it report, its own first.
+    versions: tuple = ()
+    # The name of the shell's memory block, which the CHKDSK stand-in logs.
+    shell_block: str = "COMMAND"
+    # Whether the shell reloads itself through COMSPEC after every program,
+    # and so stops at once when COMSPEC names something else.
+    reloads_through_comspec: bool = False
+    # Whether the shell goes on when DOS hands back the upper halves of the
+    # 32-bit registers changed, as an 8086 DOS may.
+    takes_changed_halves: bool = True
+    # DOS's error for a path on a drive that does not exist.
+    no_drive_error: int = 3
 
 
 KERNELS = {
-    "freedos": Kernel("@ECHO OFF", "A:\\{}", None, "A:\\COMMAND.COM", FAT16_DISK),
-    "msdos": Kernel("@ECHO OFF", "A:\\{}", None, "A:\\COMMAND.COM", FAT16_DISK),
+    "freedos": Kernel(versions=("7.10", "3.30", "3.10", "3.00", "2.11")),
+    "msdos": Kernel(),
+    # The floppy has no CONFIG.SYS; VERSION= takes any version, silently.
+    # SvarCOM puts an empty line before a child's output, and stops its
+    # batch ("Invalid parameter:") with the upper halves changed.
+    "edrdos": Kernel(config="SHELL=A:\\COMMAND.COM /E:512 /P", before_child=b"\r\n",
+                     versions=("6.00", "3.30", "3.10", "3.00", "2.11"), shell_block="SVARCOM",
+                     reloads_through_comspec=True, takes_changed_halves=False,
+                     no_drive_error=15),
     # COMMAND.COM 2.02 knows no @ and silently runs no program named with a
     # path: the batch's own are found on the PATH. Its IO.SYS takes the
     # first partition of type 01 and a FAT12 BPB of its own: 16 sectors a
     # cluster, 512 root entries and 8 sectors a FAT, which 40001 sectors fill
     # (an odd count, as mkfs.fat makes one of its half in KiB).
-    "msdos2": Kernel("ECHO OFF", "{}", "A:\\", "\\COMMAND.COM",
-                     (12, 0x01, 40001, ("-s", "16", "-r", "512"))),
+    "msdos2": Kernel(echo_off="ECHO OFF", program="{}", path="A:\\", comspec="\\COMMAND.COM",
+                     disk=(12, 0x01, 40001, ("-s", "16", "-r", "512"))),
 }
 
 _hard_disk_templates = {}
@@ -185,12 +264,15 @@ class RealDosMachine(DosFolder):
         self.kernel, self.floppy = booted or kernel(), floppy or boot_floppy()
         self.facts = KERNELS[self.kernel]
         self.COMSPEC = self.facts.comspec
+        self.before_child = self.facts.before_child
         self.put(built("CHKSTUB.EXE"), "CHKDSK.EXE")
         self.version = None
         self.work = tempfile.mkdtemp(prefix="tavrin-real-dos-")
         if test is not None:
             test.addCleanup(shutil.rmtree, self.work, True)
         self.floppy_b = None
+        # Files of the run's own on A: {name: bytes}.
+        self.on_floppy_a = {}
         self.qemu, self.qemu_environment = qemu(), {}
         # How long a boot may take to the end of its batch, and to its first
         # line (2 to 4 s on an idle machine); where a hang's picture is kept.
@@ -232,14 +314,31 @@ class RealDosMachine(DosFolder):
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version:
-        FreeDOS's kernel reports what its CONFIG.SYS names (VERSION=), for
-        the next run; on MS-DOS a resident of ours makes a DOS 2."""
-        if self.kernel == "freedos":
-            self.version = f"{major}.{minor:02d}"
+        a kernel that reports it from its CONFIG.SYS (VERSION=) does so for
+        the next run; else a resident of ours makes a DOS 2."""
+        version = f"{major}.{minor:02d}"
+        if version in self.facts.versions:
+            self.version = version
             return []
-        assert (major, minor) == (2, 11), "MS-DOS 4.00 can be made to look like DOS 2.11 only"
+        assert version == "2.11", f"{self.kernel} can be made to look like DOS 2.11 only"
         self.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
         return ["C:\\FAKEDOS 2"]
+
+    def with_comspec(self, comspec, line):
+        """The batch lines that run line, a program by its path, its tail and
+        a redirection, with COMSPEC set to comspec, and after which COMSPEC
+        is the shell's again. A shell that reloads itself through COMSPEC
+        would stop after the program: ENVRUN gives it an environment of its
+        own instead."""
+        if not self.facts.reloads_through_comspec:
+            return [f"SET COMSPEC={comspec}", line, f"SET COMSPEC={self.COMSPEC}"]
+        command, arrow, redirect = line.partition(">")
+        program, _, tail = command.strip().partition(" ")
+        if "." not in program.split("\\")[-1]:
+            program += ".EXE"
+        self.on_floppy_a["ENVRUN.EXE"] = envrun_exe(program, f" {tail}" if tail else "",
+                                                    {"COMSPEC": comspec})
+        return [f"A:\\ENVRUN.EXE {arrow}{redirect}".rstrip()]
 
     def run(self, commands, day=1, version=None, qemu_options=(), config=()):
         """Boots the kernel with the commands as its batch, and the config
@@ -272,11 +371,14 @@ class RealDosMachine(DosFolder):
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
         self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
         self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
-        if config:
-            # FreeDOS's kernel reports the version that CONFIG.SYS names.
-            versions = [line for line in config if line.startswith("VERSION=")]
-            assert self.kernel == "freedos" or not versions, "only FreeDOS reports another version"
-            lines = "".join(line + "\r\n" for line in config).encode()
+        for name, data in self.on_floppy_a.items():
+            self._put_on(floppy_a, name, data)
+        versions = [line[len("VERSION="):] for line in config if line.startswith("VERSION=")]
+        assert set(versions) <= set(self.facts.versions), f"{self.kernel} reports no {versions}"
+        lines = "".join(line + "\r\n" for line in config).encode()
+        if self.facts.config is not None:
+            self._put_on(floppy_a, "CONFIG.SYS", (self.facts.config + "\r\n").encode() + lines)
+        elif config:
             self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
 
         disk = os.path.join(self.work, "HD.IMG")

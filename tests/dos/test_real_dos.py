@@ -1,5 +1,5 @@
 """End-to-end tests of the real TAVRIN.EXE on a real DOS kernel booted under
-QEMU, FreeDOS or MS-DOS 4.00 (TAVRIN_REAL_DOS): a DOS that holds written
+QEMU, one of real_dos.KERNELS (TAVRIN_REAL_DOS): a DOS that holds written
 bytes back, reports a failing disk through INT 24h and runs batch files in
 its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
 floppy B:. The suites that one kernel cannot give are left out of the other's
@@ -24,14 +24,18 @@ MISSING = real_dos.available()
 if MISSING:
     raise unittest.SkipTest(MISSING)
 KERNEL = real_dos.kernel()
+FACTS = real_dos.KERNELS[KERNEL]
 
 # DOS's error numbers: INT 24h's codes 0 (write-protected) and 0Ch (general
 # failure, a drive without a disk) plus 19, 39 for a disk that is full, and
-# a path not found (the answer for a drive that does not exist).
+# a path not found or an invalid drive (the answers for a drive that does
+# not exist).
 WRITE_PROTECTED = b" 19   0 \r\n"
 GENERAL_FAILURE = b" 31   0 \r\n"
 DISK_FULL = b" 39   0 \r\n"
 PATH_NOT_FOUND = b" 3    0 \r\n"
+INVALID_DRIVE = b" 15   0 \r\n"
+NO_SUCH_DRIVE = {3: PATH_NOT_FOUND, 15: INVALID_DRIVE}[FACTS.no_drive_error]
 
 
 class Floppy(unittest.TestCase):
@@ -63,6 +67,8 @@ class Paths(dos_cases.Paths, unittest.TestCase):
 
 class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
     Machine = RealDosMachine
+    # Where the shell stops when DOS changes the upper halves, the BIOS alone does.
+    MODES = dos_cases.UpperHalves.MODES if FACTS.takes_changed_halves else ["B"]
 
 
 class OldDos(dos_cases.OldDos, unittest.TestCase):
@@ -86,9 +92,8 @@ class WriteProtectedFloppy(unittest.TestCase):
     are flushed. Each settings write must fail before anything reports it,
     before CHKDSK, and without a question at boot."""
 
-    # FreeDOS reports each version that CONFIG.SYS names; MS-DOS only its own.
-    # A kernel that runs no such suite has none.
-    VERSIONS = {"freedos": ["7.10", "3.30", "3.10", "3.00"], "msdos": [None]}.get(KERNEL, [])
+    # The kernel's own version and those of DOS 3 that CONFIG.SYS can name.
+    VERSIONS = [v for v in FACTS.versions if v >= "3"] or [None]
     RUNS = [
         # tail, interval, last day: a new interval; a first run after
         # TAVRIN 07 (0 at 200, today at 204), which must fail before it
@@ -143,7 +148,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
         self.assertEqual(status_of(m), "0")
-        self.assertEqual(m.read("CHKDSK.LOG").count(b"ran by COMMAND"), 1)
+        self.assertEqual(m.read("CHKDSK.LOG").count(f"ran by {FACTS.shell_block}".encode()), 1)
 
     def test_chkdsk_gets_no_handle_of_tavrins(self):
         # TAVRIN's output is not redirected here: FreeCOM keeps a redirection's
@@ -153,20 +158,19 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
-        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND\r\n")
+        self.assertEqual(m.read("CHKDSK.LOG"), f"ran by {FACTS.shell_block}\r\n".encode())
 
     def test_an_interpreter_on_a_drive_without_a_disk_ends_in_the_trap(self):
         # B: has no disk: the look-up fails under TAVRIN's handler, with
         # DOS's code for the critical error, instead of DOS asking.
-        cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", PATH_NOT_FOUND)]
+        cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", NO_SUCH_DRIVE)]
 
         def boot(case):
             comspec, _ = case
             m = RealDosMachine(self)
             m.make_floppy_b(None)
             m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
-            m.run([f"SET COMSPEC={comspec}", "C:\\TAVRIN > OUT.TXT", f"SET COMSPEC={m.COMSPEC}",
-                   *ERRORLEVELS], day=4)
+            m.run([*m.with_comspec(comspec, "C:\\TAVRIN > OUT.TXT"), *ERRORLEVELS], day=4)
             return m
 
         for (comspec, code), m in zip(cases, side_by_side(boot, cases)):
@@ -176,6 +180,43 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
                 self.assertEqual(status_of(m), "2")
                 self.assertEqual(m.checks(), 0)
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
+
+
+class ShellReload(unittest.TestCase):
+    """SvarCOM reloads itself through COMSPEC after every program, so a
+    batch that points COMSPEC elsewhere stops after its next program, TAVRIN
+    or any other (here the batch's own mark), and the shell's words stay on
+    the screen: a key tries the load again. TAVRIN's own part, run through
+    ENVRUN there, is CommandInterpreter's."""
+
+    CASES = [
+        # COMSPEC, the end of the screen (the shell writes the name's NUL)
+        ("C:\\NONE.COM", "C:\\NONE.COM\0: ERR 2, LOAD FAILED"),
+        ("Q:\\COMMAND.COM", "Q:\\COMMAND.COM\0: ERR 3, LOAD FAILED"),
+        ("B:\\COMMAND.COM", "B: - READ FAILURE\n(A)bort, (R)etry, (F)ail?"),
+    ]
+
+    def test_the_shell_stops_after_a_program_that_is_not_tavrin(self):
+        self.assertTrue(FACTS.reloads_through_comspec)
+
+        def boot(case):
+            comspec, _ = case
+            m = RealDosMachine(self)
+            m.make_floppy_b(None)
+            m.timeout = 20
+            try:
+                m.run([f"SET COMSPEC={comspec}", "A:\\MARK.EXE ran", "ECHO went on>C:\\ON.TXT"])
+            except AssertionError as error:
+                return m, str(error)
+            return m, None
+
+        for (comspec, shown), (m, failure) in zip(self.CASES, side_by_side(boot, self.CASES)):
+            with self.subTest(comspec=comspec):
+                self.assertIsNotNone(failure, "the batch reached its end")
+                self.assertIn("the batch did not reach its end", failure)
+                self.assertTrue(failure.endswith(shown), failure)
+                with open(os.path.join(m.work, "debugcon.txt")) as marks:
+                    self.assertIn("ran", marks.read().split())
 
 
 class FullFloppy(unittest.TestCase):
@@ -204,7 +245,7 @@ class ChkdskBatch(unittest.TestCase):
         m.write("UTIL\\TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["SET PATH=C:\\BAT;C:\\DOS;C:\\UTIL", "TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
-        self.assertEqual(m.read("CHKDSK.LOG"), b"ran by COMMAND for C: /F\r\n")
+        self.assertEqual(m.read("CHKDSK.LOG"), f"ran by {FACTS.shell_block} for C: /F\r\n".encode())
         self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
 
 
@@ -255,10 +296,11 @@ class MsDosChkdsk(unittest.TestCase):
 class ConfigSys(unittest.TestCase):
     """Started by CONFIG.SYS's INSTALL=, before there is a command
     interpreter: the error line, nothing changed, and the start goes on.
-    MS-DOS 4.00 has no COMSPEC yet (file not found, 2); FreeDOS gives no
-    program path behind the environment yet (path not found, 3)."""
+    MS-DOS 4.00 and Enhanced DR-DOS have no COMSPEC yet (file not found, 2);
+    FreeDOS gives no program path behind the environment yet (path not
+    found, 3)."""
 
-    CODES = {"freedos": b" 3    0", "msdos": b" 2    0"}
+    CODES = {"freedos": b" 3    0", "msdos": b" 2    0", "edrdos": b" 2    0"}
 
     def test_started_from_config_sys_gives_the_error_line_and_the_start_goes_on(self):
         m = RealDosMachine(self)
