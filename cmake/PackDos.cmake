@@ -22,9 +22,15 @@ macro(run)
 endmacro()
 
 # Is the source a git checkout of its own (not a tree unpacked inside another)?
-execute_process(COMMAND git -C ${SOURCE_DIR} rev-parse --show-toplevel
-                RESULT_VARIABLE no_git OUTPUT_VARIABLE top ERROR_VARIABLE git_said
-                OUTPUT_STRIP_TRAILING_WHITESPACE)
+find_program(git_program git)
+if(git_program)
+  execute_process(COMMAND ${git_program} -C ${SOURCE_DIR} rev-parse --show-toplevel
+                  RESULT_VARIABLE no_git OUTPUT_VARIABLE top ERROR_VARIABLE git_said
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+else()
+  set(no_git ON)
+  set(git_said "git is not installed (apt-get install git)")
+endif()
 file(REAL_PATH ${SOURCE_DIR} source_real)
 if(NOT no_git)
   file(REAL_PATH "${top}" top)
