@@ -2,13 +2,15 @@
 # Installs what the tests need (only when missing), builds both programs with
 # the host ones under AddressSanitizer and UndefinedBehaviorSanitizer, and runs
 # every test. The tests on real DOS kernels boot copies of their boot floppies,
-# named by TAVRIN_FREEDOS_IMAGE, TAVRIN_MSDOS_IMAGE and TAVRIN_EDRDOS_IMAGE;
-# without one, its tests are left out, and the last lines say so. With
-# TAVRIN_REQUIRE_REAL_DOS=1 (as in CI) a missing floppy fails the run instead.
+# named by TAVRIN_FREEDOS_IMAGE, TAVRIN_EDRDOS_IMAGE and TAVRIN_MSDOS2_IMAGE
+# (the three beside the repository in ../shared) and TAVRIN_MSDOS_IMAGE (an
+# MS-DOS 4 floppy of the tester's own); without one, its tests are left out,
+# and the last lines say so. With TAVRIN_REQUIRE_REAL_DOS=1 (as in CI) a
+# missing floppy of the three fails the run instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh cmake make g++ g++-multilib libgtest-dev python3 faketime dosbox \
+scripts/install-missing.sh cmake make g++ g++-multilib git libgtest-dev python3 faketime dosbox \
   dosfstools mtools clang mandoc zip qemu-system-x86
 # Node.js may come from elsewhere than Debian, with its own npm.
 command -v node >/dev/null || scripts/install-missing.sh nodejs
@@ -29,11 +31,15 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_MSDOS2_IMAGE="$(floppy "${TAVRIN_MSDOS2_IMAGE:-}")" \
   -DTAVRIN_MSDOS_IMAGE="$(floppy "${TAVRIN_MSDOS_IMAGE:-}")"
 cmake --build build-test -j "$(nproc)"
-ctest --test-dir build-test -j "$(nproc)" --output-on-failure
+# Which tests were left out is said whatever the outcome.
+status=0
+ctest --test-dir build-test -j "$(nproc)" --output-on-failure || status=$?
 if [ -s build-test/real_dos_left_out.txt ]; then
   echo
   cat build-test/real_dos_left_out.txt
   echo "Give a floppy's path in its variable, for example"
-  echo "TAVRIN_FREEDOS_IMAGE=../shared/freedos/FREEDOS.IMG TAVRIN_MSDOS_IMAGE=../shared/msdos4/MSDOS4.IMG scripts/test.sh"
+  echo "TAVRIN_FREEDOS_IMAGE=../shared/freedos/FREEDOS.IMG TAVRIN_EDRDOS_IMAGE=../shared/edrdos/EDRDOS.IMG TAVRIN_MSDOS2_IMAGE=../shared/msdos2/MSDOS2.IMG scripts/test.sh"
+  echo "(TAVRIN_MSDOS_IMAGE: an MS-DOS 4 boot floppy of your own; none is provided.)"
   echo "The README's section \"The real DOS floppies\" says where they come from."
 fi
+exit "$status"
