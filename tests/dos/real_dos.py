@@ -379,7 +379,10 @@ class RealDosMachine(DosFolder):
         if self.facts.config is not None:
             self._put_on(floppy_a, "CONFIG.SYS", (self.facts.config + "\r\n").encode() + lines)
         elif config:
-            self._put_on(floppy_a, "CONFIG.SYS", self._read_from(floppy_a, "CONFIG.SYS") + lines)
+            # A tester's own floppy may have none.
+            names = mtools("mdir", "-b", "-i", floppy_a, "::").split()
+            kept = self._read_from(floppy_a, "CONFIG.SYS") if "::/CONFIG.SYS" in names else b""
+            self._put_on(floppy_a, "CONFIG.SYS", kept + lines)
 
         disk = os.path.join(self.work, "HD.IMG")
         shutil.copy(hard_disk_template(self.facts.disk), disk)
