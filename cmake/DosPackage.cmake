@@ -20,10 +20,12 @@ configure_file(doc/TAVRIN.LSM.in ${CMAKE_BINARY_DIR}/doc/TAVRIN.LSM @ONLY)
 configure_file(doc/TAVRIN.TXT.in ${CMAKE_BINARY_DIR}/doc/TAVRIN.TXT @ONLY)
 
 # What packs it anew when it changes: the source's folders and files (a new
-# folder is added here) and, in a git checkout, git's index, which a new or
-# committed file changes. What it packs, PackDos.cmake asks git.
-set(source_patterns .ci/* bench/* cli/* cmake/* doc/* platform/* print/* run/* scripts/*
-    settings/* tests/* weekday/* .clang-format .gitignore CMakeLists.txt LICENSE NEWS README.md)
+# folder other than the core's is added here) and, in a git checkout, git's
+# index, which a new or committed file changes. What it packs, PackDos.cmake
+# asks git.
+set(source_patterns .ci bench cmake doc platform scripts tests ${TAVRIN_CORE_FOLDERS})
+list(TRANSFORM source_patterns APPEND /*)
+list(APPEND source_patterns .clang-format .gitignore CMakeLists.txt LICENSE NEWS README.md)
 list(TRANSFORM source_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
 file(GLOB_RECURSE source_paths CONFIGURE_DEPENDS ${source_patterns})
 list(FILTER source_paths EXCLUDE REGEX "__pycache__|\\.pyc$")

@@ -8,6 +8,8 @@ import re
 import unittest
 
 SOURCE = os.environ["TAVRIN_SOURCE_DIR"]
+# The build's one list of the core folders.
+CORE_FOLDERS = os.environ["TAVRIN_CORE_FOLDERS"].split()
 SECTION = "## How the source is laid out"
 # A row: the folder, what it holds, what it includes.
 ROW = re.compile(r"^\| `([a-z]+)/` \|[^|]*\| ([^|]*) \|$")
@@ -49,7 +51,8 @@ def included_layers(folder):
 class Layers(unittest.TestCase):
     def test_each_core_folder_includes_what_its_row_names(self):
         table = layer_table()
-        self.assertEqual(sorted(table), ["cli", "print", "run", "settings", "weekday"])
+        self.assertEqual(sorted(table), sorted(CORE_FOLDERS),
+                         "the README's layer table names the build's core folders")
         for folder, named in table.items():
             with self.subTest(folder=folder):
                 found = included_layers(folder)
