@@ -4,10 +4,8 @@ and a CHKDSK stub first on PATH."""
 
 import os
 import pty
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
