@@ -8,12 +8,10 @@ import subprocess
 import sys
 import tempfile
 
-TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests")
-sys.path[:0] = [TESTS, os.path.join(TESTS, "dos")]
-import dosbox  # noqa: E402
-import real_dos  # noqa: E402
-from dos_build import built, fresh  # noqa: E402
-from tavrin_files import DATES, with_settings  # noqa: E402
+# The tests' machines, on the PYTHONPATH that bench/run.sh gives.
+from machines import dosbox, real_dos
+from machines.build import built, fresh
+from tavrin_files import DATES, with_settings
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))

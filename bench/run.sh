@@ -10,4 +10,4 @@ scripts/install-missing.sh hyperfine strace dosbox faketime qemu-system-x86 dosf
 # and only what the benchmarks run is built.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target tavrin tavrin_dos dos_free_memory dos_chkdsk_stub >/dev/null
-exec python3 bench/bench.py build-bench
+PYTHONPATH="$PWD/tests" exec python3 bench/bench.py build-bench

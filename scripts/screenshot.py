@@ -5,13 +5,13 @@ video memory and drawn with the PC's 8x16 VGA font."""
 import gzip
 import os
 import struct
-import sys
 import zlib
 
+# The tests' machines, on the PYTHONPATH that scripts/screenshot.sh gives.
+from machines import dosbox
+from tavrin_files import with_settings
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-sys.path[:0] = [os.path.join(ROOT, "tests"), os.path.join(ROOT, "tests", "dos")]
-import dosbox  # noqa: E402
-from tavrin_files import with_settings  # noqa: E402
 
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(ROOT, "build", "dos"))
 

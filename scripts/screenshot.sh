@@ -7,4 +7,4 @@ scripts/install-missing.sh cmake make g++ g++-multilib libgtest-dev python3 dosb
   console-setup-linux
 cmake -S . -B build -DBUILD_TESTING=ON -DTAVRIN_REQUIRE_TESTS=ON >/dev/null
 cmake --build build -j "$(nproc)" --target tavrin_dos dos_screen_dump >/dev/null
-python3 scripts/screenshot.py
+PYTHONPATH="$PWD/tests" python3 scripts/screenshot.py

@@ -6,10 +6,12 @@ import unittest
 import zipfile
 
 import dos_cases
-from dos_build import built, fresh, header_size
-from dos_cases import BANNER, ERRORLEVELS, FIRST_RUN, TRAP, files_of, run_tavrin
-from dosbox import DosMachine
+from dos_cases import BANNER, FIRST_RUN, TRAP
+from machines.batch import ERRORLEVELS, files_of, run_tavrin
+from machines.build import built, fresh, header_size
+from machines.dosbox import DosMachine
 from tavrin_files import HELP_LINE_COUNT, created_with, with_settings
+
 # TAVRIN's pause of 1.5 s in the BIOS's ticks: the PC's timer chip counts
 # 1193182 a second and the BIOS ticks once in 65536.
 PAUSE_TICKS = 1.5 * 1193182 / 65536
@@ -140,8 +142,8 @@ class OldDos(dos_cases.OldDos, unittest.TestCase):
     # FAKEDOS takes the program path behind the environment away (P) or
     # leaves a bare name there (B): the path of TAVRIN.EXE is not found.
     CASES = dos_cases.OldDos.CASES + [
-        ("no program path", fake_dos("P"), "2", TRAP + b" 3    0 \r\n"),
-        ("a bare program name", fake_dos("B"), "2", TRAP + b" 3    0 \r\n"),
+        ("no program path", fake_dos("P"), "2", TRAP + b" 3    0 \r\n", {"resident"}),
+        ("a bare program name", fake_dos("B"), "2", TRAP + b" 3    0 \r\n", {"resident"}),
     ]
 
 

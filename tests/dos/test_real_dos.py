@@ -2,8 +2,8 @@
 QEMU, one of real_dos.KERNELS (TAVRIN_REAL_DOS): a DOS that holds written
 bytes back, reports a failing disk through INT 24h and runs batch files in
 its own shell. TAVRIN.EXE lies on a partitioned FAT16 hard disk C:, or on a
-floppy B:. The suites that one kernel cannot give are left out of the other's
-list in tests/CMakeLists.txt."""
+floppy B:. Each class runs on the kernels whose machine offers what its
+NEEDS name (machines/contract.py)."""
 
 import io
 import os
@@ -12,17 +12,21 @@ import sys
 import unittest
 
 import dos_cases
-import real_dos
 import tavrin_files
-from dos_build import built, fresh
-from dos_cases import (ERRORLEVELS, FIRST_RUN, NEEDS, TRAP, errorlevel_lines, files_of,
-                       side_by_side, status_of)
-from real_dos import RealDosMachine
+from dos_cases import FIRST_RUN, REFUSAL, TRAP, Case
+from machines import real_dos
+from machines.batch import ERRORLEVELS, errorlevel_lines, files_of, side_by_side, status_of
+from machines.build import built, fresh
+from machines.real_dos import RealDosMachine
 from tavrin_files import with_settings
 
-MISSING = real_dos.available()
-if MISSING:
-    raise unittest.SkipTest(MISSING)
+
+def setUpModule():
+    missing = real_dos.available()
+    if missing:
+        raise unittest.SkipTest(missing)
+
+
 KERNEL = real_dos.kernel()
 FACTS = real_dos.KERNELS[KERNEL]
 
@@ -38,11 +42,14 @@ INVALID_DRIVE = b" 15   0 \r\n"
 NO_SUCH_DRIVE = {3: PATH_NOT_FOUND, 15: INVALID_DRIVE}[FACTS.no_drive_error]
 
 
-class Floppy(unittest.TestCase):
+class Floppy(Case, unittest.TestCase):
     """A floppy of the tester's own, which no sum names: the tests on
     MS-DOS were made on MS-DOS 4.00, whose shell is A:\\COMMAND.COM and
     whose own CHKDSK lies on A:. The other suites of the kernel run only
     when it reports so at boot."""
+
+    Machine = RealDosMachine
+    NEEDS = {"floppy_of_own"}
 
     VERSION = re.compile(r"^MS-DOS Version 4\.\d\d$", re.M)
 
@@ -67,8 +74,6 @@ class Paths(dos_cases.Paths, unittest.TestCase):
 
 class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
     Machine = RealDosMachine
-    # Where the shell stops when DOS changes the upper halves, the BIOS alone does.
-    MODES = dos_cases.UpperHalves.MODES if FACTS.takes_changed_halves else ["B"]
 
 
 class OldDos(dos_cases.OldDos, unittest.TestCase):
@@ -87,10 +92,13 @@ class Memory(dos_cases.Memory, unittest.TestCase):
     Machine = RealDosMachine
 
 
-class WriteProtectedFloppy(unittest.TestCase):
+class WriteProtectedFloppy(Case, unittest.TestCase):
     """DOS holds the bytes back; a write-protected disk fails only when they
     are flushed. Each settings write must fail before anything reports it,
     before CHKDSK, and without a question at boot."""
+
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "floppy_b", "reported_version"}
 
     # The kernel's own version and those of DOS 3 that CONFIG.SYS can name.
     VERSIONS = [v for v in FACTS.versions if v >= "3"] or [None]
@@ -126,7 +134,10 @@ class WriteProtectedFloppy(unittest.TestCase):
                 self.assertEqual(files_of(m), dict(before, **{"ON.TXT": b"went on\r\n"}))
 
 
-class DeviceNotReady(unittest.TestCase):
+class DeviceNotReady(Case, unittest.TestCase):
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "floppy_b", "serial_none"}
+
     def test_no_question_when_the_error_line_cannot_be_shown_either(self):
         # Standard output a device that is not ready, a serial port that is
         # not there: the error line fails too, and DOS must not flush the
@@ -142,6 +153,7 @@ class DeviceNotReady(unittest.TestCase):
 
 class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
     Machine = RealDosMachine
+    NEEDS = {*dos_cases.CommandInterpreter.NEEDS, "floppy_b"}
 
     def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
         m = RealDosMachine(self)
@@ -182,12 +194,15 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="1"))
 
 
-class ShellReload(unittest.TestCase):
+class ShellReload(Case, unittest.TestCase):
     """SvarCOM reloads itself through COMSPEC after every program, so a
     batch that points COMSPEC elsewhere stops after its next program, TAVRIN
     or any other (here the batch's own mark), and the shell's words stay on
     the screen: a key tries the load again. TAVRIN's own part, run through
     ENVRUN there, is CommandInterpreter's."""
+
+    Machine = RealDosMachine
+    NEEDS = {"reloads_shell", "floppy_b"}
 
     CASES = [
         # COMSPEC, the end of the screen (the shell writes the name's NUL)
@@ -197,7 +212,6 @@ class ShellReload(unittest.TestCase):
     ]
 
     def test_the_shell_stops_after_a_program_that_is_not_tavrin(self):
-        self.assertTrue(FACTS.reloads_through_comspec)
 
         def boot(case):
             comspec, _ = case
@@ -219,7 +233,10 @@ class ShellReload(unittest.TestCase):
                     self.assertIn("ran", marks.read().split())
 
 
-class FullFloppy(unittest.TestCase):
+class FullFloppy(Case, unittest.TestCase):
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "floppy_b"}
+
     def test_a_renamed_copy_leaves_no_settings_file_without_its_program(self):
         # A renamed copy on a full floppy cannot create its settings file;
         # a later TAVRIN line on the PATH must not find an empty one.
@@ -232,7 +249,10 @@ class FullFloppy(unittest.TestCase):
         self.assertNotIn(FIRST_RUN, m.read("OUT.TXT"))
 
 
-class ChkdskBatch(unittest.TestCase):
+class ChkdskBatch(Case, unittest.TestCase):
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin"}
+
     def test_a_chkdsk_bat_first_on_the_path_is_what_tavrin_runs(self):
         # The manual's advice for a CHKDSK line with a drive or /F: a
         # CHKDSK.BAT holding that line, in a directory that comes on the PATH
@@ -249,10 +269,13 @@ class ChkdskBatch(unittest.TestCase):
         self.assertEqual(m.read("UTIL\\TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
 
 
-class MsDosChkdsk(unittest.TestCase):
+class MsDosChkdsk(Case, unittest.TestCase):
     """MS-DOS 4.00 only (the FreeDOS floppy has no CHKDSK): its own
     CHKDSK.COM, found on the PATH by COMMAND, checks the current drive when
     TAVRIN runs it, on a floppy and on the hard disk."""
+
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "own_chkdsk", "floppy_b", "screen"}
 
     # What TAVRIN shows after CHKDSK's report: after an override, the days
     # left and the banner; after a due run, nothing.
@@ -293,12 +316,15 @@ class MsDosChkdsk(unittest.TestCase):
                 self.assertEqual(stored, with_settings(fresh(), p200="3", p204="4"))
 
 
-class ConfigSys(unittest.TestCase):
+class ConfigSys(Case, unittest.TestCase):
     """Started by CONFIG.SYS's INSTALL=, before there is a command
     interpreter: the error line, nothing changed, and the start goes on.
     MS-DOS 4.00 and Enhanced DR-DOS have no COMSPEC yet (file not found, 2);
     FreeDOS gives no program path behind the environment yet (path not
     found, 3)."""
+
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "config_sys", "screen"}
 
     CODES = {"freedos": b" 3    0", "msdos": b" 2    0", "edrdos": b" 2    0"}
 
@@ -314,10 +340,13 @@ class ConfigSys(unittest.TestCase):
         self.assertEqual(m.read("TAVRIN.EXE"), stored)
 
 
-class StartFailures(unittest.TestCase):
+class StartFailures(Case, unittest.TestCase):
     """The harness itself, with a stand-in for QEMU that gives some boots a
     floppy that does not boot: a boot that never reached its batch is tried
     once more, one that reached it never."""
+
+    Machine = RealDosMachine
+    NEEDS = {"runs_tavrin", "boot_stand_in"}
 
     STAND_IN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "failing_qemu.py")
     CASES = [
@@ -372,12 +401,15 @@ class StartFailures(unittest.TestCase):
                     self.assertIn(also_said, failure)
 
 
-class Dos2Refusal(unittest.TestCase):
+class Dos2Refusal(Case, unittest.TestCase):
     """MS-DOS 2.00 only, a real DOS 2: whatever TAVRIN is told, the one line
     and ERRORLEVEL 2, the batch goes on, and no file is made or changed,
     neither by TAVRIN.EXE nor by a renamed copy, which elsewhere makes a
     TAVRIN.EXE beside it. COMMAND.COM 2.02 runs no program named with a
     path: each is named as the current directory or the PATH finds it."""
+
+    Machine = RealDosMachine
+    NEEDS = {"dos_2"}
 
     TAILS = ["", "O", "o", "/", "?", "/?", *"1234567", "8", "0", "X", "HELLO", "5 O", "O 5",
              "1234567890" * 10]
@@ -415,7 +447,7 @@ class Dos2Refusal(unittest.TestCase):
                 after = files_of(m)
                 for n, tail in enumerate(tails):
                     with self.subTest(tail=tail):
-                        self.assertEqual(after.pop(f"O{n}.TXT", None), NEEDS)
+                        self.assertEqual(after.pop(f"O{n}.TXT", None), REFUSAL)
                         self.assertEqual(after.pop(f"S{n}.TXT", None), b"2\r\n")
                 self.assertEqual(after.pop("ON.TXT", None), b"went on\r\n")
                 self.assertEqual(after, before, "a file was made or changed")

@@ -15,11 +15,9 @@ import unittest
 import zipfile
 from unittest import mock
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-
-import dosbox  # noqa: E402
-import tavrin_files  # noqa: E402
-from tavrin_files import DATES, created_with  # noqa: E402
+import tavrin_files
+from machines import dosbox
+from tavrin_files import DATES, created_with
 
 BUILD = os.environ["TAVRIN_BUILD_DIR"]
 SOURCE = os.environ["TAVRIN_SOURCE_DIR"]

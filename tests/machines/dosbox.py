@@ -10,13 +10,11 @@ import subprocess
 import tempfile
 import time
 
-from boots import boot, wait_for_batch
-from dos_build import built
-from dos_folder import DosFolder
+from machines.boots import boot, wait_for_batch
+from machines.build import built
+from machines.contract import BATCH_STARTED, CHKDSK_BATCH, Machine, timeouts
+from machines.folder import DosFolder
 from tavrin_files import DATES
-
-# What the batch's first line makes, and the run removes.
-BATCH_STARTED = "BATCH.MRK"
 
 
 @functools.cache
@@ -25,13 +23,6 @@ def libfaketime():
     which the first run then says."""
     return next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1") +
                      glob.glob("/usr/lib/faketime/libfaketime.so.1")), None)
-
-
-def timeouts():
-    """How long a run may take to the end of its batch, and to its first
-    line (under a second on an idle machine)."""
-    return (int(os.environ.get("DOSBOX_TIMEOUT", "60")),
-            int(os.environ.get("DOSBOX_START_TIMEOUT", "30")))
 
 
 CONFIG = """[sdl]
@@ -53,20 +44,17 @@ ver set 3 30
 exit
 """
 
-CHKDSK_STUB = "@ECHO OFF\r\nECHO CHKDSK stub ran\r\nECHO ran>>C:\\CHKDSK.LOG\r\n"
-
-
-class DosMachine(DosFolder):
+class DosMachine(DosFolder, Machine):
     """Drive C: of a DOSBox machine, with a CHKDSK stub batch file."""
 
+    NAME = "DOSBox"
+    OFFERS = {"runs_tavrin", "reported_version", "resident", "halves_from_dos", "comspec",
+              "screen", "small_environment", "dosbox"}
     COMSPEC = "Z:\\COMMAND.COM"
-    # Its shell writes nothing before a child's output.
-    before_child = b""
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):
         super().__init__(test, tavrin_at)
-        with open(self.path("CHKDSK.BAT"), "w", newline="") as stub:
-            stub.write(CHKDSK_STUB)
+        self.write("CHKDSK.BAT", CHKDSK_BATCH)
         if os.path.exists(built("TICKS.EXE")):
             self.put(built("TICKS.EXE"), "TICKS.EXE")
 
@@ -103,7 +91,8 @@ class DosMachine(DosFolder):
 
     def _boot(self, config, env, commands):
         started = self.path(BATCH_STARTED)
-        timeout, start_timeout = timeouts()
+        # Under a second to the first line on an idle machine.
+        timeout, start_timeout = timeouts("DOSBOX")
         # The DOSBox that CMake found.
         dosbox = os.environ.get("TAVRIN_DOSBOX") or "dosbox"
         start = time.monotonic()

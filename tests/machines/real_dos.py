@@ -5,7 +5,7 @@ the kernel's facts give one; C: is a partitioned hard disk as the kernel
 reads it that holds the machine's folder; B: is a floppy of the run's own,
 if any. The batch marks its start and each TAVRIN line on QEMU's debug
 console and ends QEMU through its debug-exit port. A boot that never
-reached its batch is tried once more (boots.py); one that did but does not
+reached its batch is tried once more (machines/boots.py); one that did but does not
 end in time fails and keeps a picture of its screen. A run is judged by the
 files it leaves, as under DOSBox."""
 
@@ -22,9 +22,10 @@ import threading
 import time
 from typing import NamedTuple
 
-from boots import boot, wait_for_batch
-from dos_build import built
-from dos_folder import DosFolder
+from machines.boots import boot, wait_for_batch
+from machines.build import built
+from machines.contract import Machine, timeouts
+from machines.folder import DosFolder
 from tavrin_files import DATES
 
 # The batch calls this last: mov dx,0F4h / mov al,0 / out dx,al, QEMU's
@@ -114,6 +115,12 @@ FAT16_PARTITION = 0x06
 FAT16_DISK = (16, FAT16_PARTITION, DISK_SECTORS - PARTITION_START, ())
 
 
+# What every kernel's machine offers on which TAVRIN runs.
+RUNS_TAVRIN = frozenset({"runs_tavrin", "reported_version", "resident", "comspec", "floppy_b",
+                         "hard_disk", "screen", "config_sys", "serial_none",
+                         "small_environment"})
+
+
 class Kernel(NamedTuple):
     """What the tests must know of a kernel and of the shell on its floppy."""
 
@@ -134,33 +141,37 @@ class Kernel(NamedTuple):
     versions: tuple = ()
     # The name of the shell's memory block, which the CHKDSK stand-in logs.
     shell_block: str = "COMMAND"
-    # Whether the shell reloads itself through COMSPEC after every program,
-    # and so stops at once when COMSPEC names something else.
-    reloads_through_comspec: bool = False
-    # Whether the shell goes on when DOS hands back the upper halves of the
-    # 32-bit registers changed, as an 8086 DOS may.
-    takes_changed_halves: bool = True
+    # What its machine offers the cases (machines/contract.py): among them
+    # whether the shell goes on when DOS hands back the upper halves of the
+    # 32-bit registers changed, as an 8086 DOS may (halves_from_dos), and
+    # whether it reloads itself through COMSPEC after every program, and so
+    # stops at once when COMSPEC names something else (reloads_shell).
+    offers: frozenset = RUNS_TAVRIN | {"halves_from_dos"}
     # DOS's error for a path on a drive that does not exist.
     no_drive_error: int = 3
 
 
 KERNELS = {
-    "freedos": Kernel(versions=("7.10", "3.30", "3.10", "3.00", "2.11")),
-    "msdos": Kernel(),
+    # The boot rule is shown on one kernel, with a stand-in for QEMU.
+    "freedos": Kernel(versions=("7.10", "3.30", "3.10", "3.00", "2.11"),
+                      offers=RUNS_TAVRIN | {"halves_from_dos", "boot_stand_in"}),
+    # A floppy of the tester's own, with MS-DOS's own CHKDSK.
+    "msdos": Kernel(offers=RUNS_TAVRIN | {"halves_from_dos", "own_chkdsk", "floppy_of_own"}),
     # The floppy has no CONFIG.SYS; VERSION= takes any version, silently.
     # SvarCOM puts an empty line before a child's output, and stops its
     # batch ("Invalid parameter:") with the upper halves changed.
     "edrdos": Kernel(config="SHELL=A:\\COMMAND.COM /E:512 /P", before_child=b"\r\n",
                      versions=("6.00", "3.30", "3.10", "3.00", "2.11"), shell_block="SVARCOM",
-                     reloads_through_comspec=True, takes_changed_halves=False,
-                     no_drive_error=15),
+                     offers=RUNS_TAVRIN | {"reloads_shell"}, no_drive_error=15),
     # COMMAND.COM 2.02 knows no @ and silently runs no program named with a
     # path: the batch's own are found on the PATH. Its IO.SYS takes the
     # first partition of type 01 and a FAT12 BPB of its own: 16 sectors a
     # cluster, 512 root entries and 8 sectors a FAT, which 40001 sectors fill
-    # (an odd count, as mkfs.fat makes one of its half in KiB).
+    # (an odd count, as mkfs.fat makes one of its half in KiB). TAVRIN
+    # refuses a DOS 2.
     "msdos2": Kernel(echo_off="ECHO OFF", program="{}", path="A:\\", comspec="\\COMMAND.COM",
-                     disk=(12, 0x01, 40001, ("-s", "16", "-r", "512"))),
+                     disk=(12, 0x01, 40001, ("-s", "16", "-r", "512")),
+                     offers=frozenset({"dos_2", "hard_disk"})),
 }
 
 _hard_disk_templates = {}
@@ -253,10 +264,19 @@ def text_screen(data):
     return "\n".join(rows).rstrip()
 
 
-class RealDosMachine(DosFolder):
+class RealDosMachine(DosFolder, Machine):
     """A folder that is drive C: of a machine booting the kernel, as
     DosMachine is of a DOSBox one, with the CHKDSK stand-in as
     C:\\CHKDSK.EXE. Each kernel's COMMAND.COM on A: is the shell and COMSPEC."""
+
+    @classmethod
+    def name(cls):
+        return kernel()
+
+    @classmethod
+    def offered(cls):
+        """What the tests' kernel offers."""
+        return KERNELS[kernel()].offers
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE", booted=None, floppy=None):
         """The kernel and its boot floppy are the tests' own unless named."""
@@ -276,8 +296,7 @@ class RealDosMachine(DosFolder):
         self.qemu, self.qemu_environment = qemu(), {}
         # How long a boot may take to the end of its batch, and to its first
         # line (2 to 4 s on an idle machine); where a hang's picture is kept.
-        self.timeout = int(os.environ.get("REAL_DOS_TIMEOUT", "60"))
-        self.start_timeout = int(os.environ.get("REAL_DOS_START_TIMEOUT", "30"))
+        self.timeout, self.start_timeout = timeouts("REAL_DOS")
         self.pictures = os.environ.get("TAVRIN_REAL_DOS_PICTURES", tempfile.gettempdir())
         self.log = None
 
@@ -330,7 +349,7 @@ class RealDosMachine(DosFolder):
         is the shell's again. A shell that reloads itself through COMSPEC
         would stop after the program: ENVRUN gives it an environment of its
         own instead."""
-        if not self.facts.reloads_through_comspec:
+        if "reloads_shell" not in self.facts.offers:
             return [f"SET COMSPEC={comspec}", line, f"SET COMSPEC={self.COMSPEC}"]
         command, arrow, redirect = line.partition(">")
         program, _, tail = command.strip().partition(" ")

@@ -1,77 +1,39 @@
-"""Cases that mean the same on every DOS: each test class here runs on DOSBox
-(test_dos.py) and on real DOS kernels under QEMU (test_real_dos.py),
-which name the machine in Machine. The machines of a test boot side by side."""
+"""Cases that mean the same on every DOS: each test class here runs on every
+machine (tests/machines) that offers what its NEEDS name, through a test
+module that names the machine in Machine; a row that needs more says so and
+is left out where the machine lacks it. The machines of a test boot side by
+side."""
 
 import os
-from concurrent.futures import ThreadPoolExecutor
+import unittest
 
 import tavrin_files
-from dos_build import built, fresh
+from machines.batch import (ERRORLEVELS, as_shown, errorlevel_lines, files_of, run_tavrin,
+                            side_by_side, status_of)
+from machines.build import built, fresh
+from machines.contract import CHKDSK_RAN, left_out, needs_met
 from tavrin_files import HELP_LINE_COUNT, SETTINGS_FILE_PROGRAM, created_with, lines, with_settings
 
 # TAVRIN's texts as TAVRIN.EXE writes them.
 TRAP = tavrin_files.TRAP.encode()
 BANNER = lines(tavrin_files.BANNER)
-NEEDS = lines(tavrin_files.NEEDS)
+# The refusal of an older CPU or DOS.
+REFUSAL = lines(tavrin_files.NEEDS)
 FIRST_RUN = lines(*tavrin_files.FIRST_RUN)
-# What the CHKDSK stand-ins write.
-CHKDSK_RAN = b"CHKDSK stub ran\r\n"
 
 
-def as_shown(machine, out):
-    """Output as the machine's shell leaves it: what the shell writes before
-    a child's output comes before the CHKDSK stand-in's."""
-    return out.replace(CHKDSK_RAN, machine.before_child + CHKDSK_RAN)
+class Case:
+    """What every case class needs: a machine on which TAVRIN runs. A case
+    class says what more it needs in NEEDS."""
+
+    NEEDS = {"runs_tavrin"}
+
+    def setUp(self):
+        super().setUp()
+        needs_met(self)
 
 
-def errorlevel_lines(run="", status="C:\\STATUS.TXT"):
-    """Lines that append the ERRORLEVEL to the file status: one GOTO for
-    each, since a shell may send the echo of a nested IF with a redirection
-    elsewhere; labels of their own for each run of a batch, as GOTO takes
-    the first label of a name."""
-    return [f"IF ERRORLEVEL 2 GOTO two{run}", f"IF ERRORLEVEL 1 GOTO one{run}",
-            f"ECHO 0>>{status}", f"GOTO done{run}", f":two{run}", f"ECHO 2>>{status}",
-            f"GOTO done{run}", f":one{run}", f"ECHO 1>>{status}", f":done{run}"]
-
-
-ERRORLEVELS = errorlevel_lines()
-
-
-def run_tavrin(machine, tail="", day=1, program="TAVRIN", **kwargs):
-    """One run with its output in OUT.TXT and its exit status in STATUS.TXT."""
-    machine.run([f"{program} {tail} > OUT.TXT", *ERRORLEVELS], day=day, **kwargs)
-    return status_of(machine), machine.read("OUT.TXT")
-
-
-def status_of(machine):
-    return machine.read("STATUS.TXT").strip().decode()
-
-
-# How many emulators a suite runs at once: what ctest was told it takes.
-def emulators_at_once():
-    return int(os.environ.get("TAVRIN_EMULATORS_AT_ONCE") or os.cpu_count() or 1)
-
-
-def side_by_side(work, cases):
-    """work(case) for each case, the machines booting side by side, as many
-    at once as the suite may; the results in the order of the cases."""
-    with ThreadPoolExecutor(max_workers=max(1, min(len(cases), emulators_at_once()))) as pool:
-        return list(pool.map(work, cases))
-
-
-def files_of(machine):
-    """Every file below the machine's folder but the run's own, with its bytes."""
-    found = {}
-    for folder, _, names in os.walk(machine.folder):
-        for name in names:
-            path = os.path.join(folder, name)
-            if name not in ("RUN.CONF", "OUT.TXT", "STATUS.TXT", "FAKEDOS.TXT", "CHKDSK.LOG"):
-                with open(path, "rb") as f:
-                    found[os.path.relpath(path, machine.folder)] = f.read()
-    return found
-
-
-class Paths:
+class Paths(Case):
     CASES = [
         # tail, interval, last day, today, status, checks, output, 200 and
         # 204 after
@@ -122,7 +84,7 @@ class Paths:
         self.assertEqual(m.checks(), 0)
 
 
-class UpperHalves:
+class UpperHalves(Case):
     """TAVRIN.EXE is 32-bit code in real mode, and the BIOS and DOS keep only
     the 16-bit registers. With HALVES resident, which changes the upper
     halves of the general registers after every BIOS call (B), or after
@@ -130,8 +92,11 @@ class UpperHalves:
     each, every path in its own directory, all on a Thursday (4), its text
     on the screen through the video BIOS as at a real start of the machine."""
 
+    NEEDS = {"runs_tavrin", "resident"}
     DAY = 4
     MODES = ["B", "D"]
+    # What a mode needs beyond the class's: with D, a shell that goes on.
+    MODE_NEEDS = {"B": set(), "D": {"halves_from_dos"}}
     CASES = [
         # tail, interval, last day, status, checks, 200 and 204 after
         ("?", "3", "2", "0", 0, ("3", "2")),
@@ -159,8 +124,12 @@ class UpperHalves:
             m.run([*lines, "ECHO went on>C:\\ON.TXT"], day=self.DAY)
             return m
 
-        for mode, m in zip(self.MODES, side_by_side(boot, self.MODES)):
+        modes = [mode for mode in self.MODES if not left_out(self.Machine, self.MODE_NEEDS[mode])]
+        booted = dict(zip(modes, side_by_side(boot, modes)))
+        for mode in self.MODES:
             with self.subTest(mode=mode):
+                needs_met(self, self.MODE_NEEDS[mode])
+                m = booted[mode]
                 self.assertTrue(m.exists("ON.TXT"), "the batch did not go on")
                 log = m.read("CHKDSK.LOG").split(b"path ")[1:]
                 for n, (tail, _, _, status, checks, (p200, p204)) in enumerate(self.CASES):
@@ -176,15 +145,15 @@ def dos_2(machine):
     return machine.report_dos_version(2, 11)
 
 
-class OldDos:
+class OldDos(Case):
     """A DOS that TAVRIN does not run on, or that gives it no usable program
     path: one line, and nothing created. A machine that can make more such
     systems adds its rows."""
 
     CASES = [
         # what the machine is made, by the batch lines that a function of
-        # it gives; status; output
-        ("DOS 2.11", dos_2, "2", NEEDS),
+        # it gives; status; output; what the row needs of the machine
+        ("DOS 2.11", dos_2, "2", REFUSAL, {"reported_version"}),
     ]
 
     def test_an_old_system_gets_one_line_and_nothing_is_created(self):
@@ -200,14 +169,19 @@ class OldDos:
                    *ERRORLEVELS], day=4)
             return m, before
 
-        for (system, _, status, out), (m, before) in zip(self.CASES,
-                                                        side_by_side(boot, self.CASES)):
+        cases = [case for case in self.CASES if not left_out(self.Machine, case[4])]
+        booted = dict(zip((case[0] for case in cases), side_by_side(boot, cases)))
+        for system, _, status, out, needs in self.CASES:
             with self.subTest(system=system):
+                needs_met(self, needs)
+                m, before = booted[system]
                 self.assertEqual((status_of(m), m.read("OUT.TXT")), (status, out))
                 self.assertEqual(files_of(m), before, "a file was created or changed")
 
 
-class CommandInterpreter:
+class CommandInterpreter(Case):
+    NEEDS = {"runs_tavrin", "comspec"}
+
     def test_an_interpreter_that_cannot_be_loaded_leaves_the_check_due(self):
         # COMSPEC names a file that is not there: DOS's "file not found",
         # and no check recorded that did not run, with and without a wrap.
@@ -229,7 +203,9 @@ class CommandInterpreter:
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200=interval, p204=last))
 
 
-class Screen:
+class Screen(Case):
+    NEEDS = {"runs_tavrin", "screen"}
+
     def attributes_of(self, rows, text):
         for chars, attributes in rows:
             at = chars.find(text)
@@ -251,7 +227,7 @@ class Screen:
         self.assertEqual(usage.index(b"TAVRIN [n] [O]"), 19)
 
 
-class Places:
+class Places(Case):
     def test_program_found_on_path_in_a_subdirectory(self):
         m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
         m.write("UTIL\\TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
@@ -286,7 +262,9 @@ class Places:
         self.assertTrue(m.read("DOS\\TAVRIN.EXE").startswith(SETTINGS_FILE_PROGRAM))
 
 
-class Memory:
+class Memory(Case):
+    NEEDS = {"runs_tavrin", "resident"}
+
     # Below 15 KiB the contents do not fit into what is left of the hole.
     HOLES_KIB = [11, 14, 17]
 
@@ -295,6 +273,7 @@ class Memory:
         # through the command interpreter: TAVRIN's own blocks, its program
         # and its environment, hold at most 9 KiB; the contents' block has
         # been given back. What the interpreter holds is the benchmark's.
+        needs_met(self, {"small_environment"})
         m = self.Machine(self)
         for stand_in in ["CHKDSK.BAT", "CHKDSK.EXE"]:
             if m.exists(stand_in):
@@ -322,3 +301,14 @@ class Memory:
                 self.assertEqual(m.read("HELP.TXT").count(b"\r\n"), HELP_LINE_COUNT)
                 self.assertEqual(m.read("OUT.TXT"), as_shown(m, CHKDSK_RAN))
                 self.assertEqual(m.read("TAVRIN.EXE"), with_settings(fresh(), p200="3", p204="4"))
+
+
+def suites(machine, module):
+    """A test class of each case class here, on the machine, for a test
+    module that holds no cases of its own: {name: class}."""
+    found = {}
+    for name, case in list(globals().items()):
+        if isinstance(case, type) and issubclass(case, Case) and case is not Case:
+            found[name] = type(name, (case, unittest.TestCase),
+                               {"Machine": machine, "__module__": module})
+    return found

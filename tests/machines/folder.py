@@ -6,7 +6,7 @@ import shutil
 import subprocess
 import tempfile
 
-from dos_build import built
+from machines.build import built
 
 
 class DosFolder:
