@@ -17,6 +17,11 @@ from tavrin_files import HELP_LINE_COUNT, created_with, with_settings
 PAUSE_TICKS = 1.5 * 1193182 / 65536
 
 
+# Every case shared with the other DOS machines, on this one; a class below
+# of the same name adds cases of its own.
+globals().update(dos_cases.suites(DosMachine, __name__))
+
+
 class Header(unittest.TestCase):
     def test_fresh_program_reads_unset_and_keeps_every_other_byte(self):
         self.assertEqual(fresh()[28:header_size()], bytes(header_size() - 28))
@@ -70,10 +75,6 @@ class Paths(dos_cases.Paths, unittest.TestCase):
         self.assertLess(refused.ticks_between(), PAUSE_TICKS)
         self.assertEqual(paused.read("OUT.TXT").count(b"\r\n"), HELP_LINE_COUNT)
         self.assertEqual(paused.read("TAVRIN.EXE"), fresh())
-
-
-class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
-    Machine = DosMachine
 
 
 class Screen(dos_cases.Screen, unittest.TestCase):
@@ -147,10 +148,6 @@ class OldDos(dos_cases.OldDos, unittest.TestCase):
     ]
 
 
-class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
-    Machine = DosMachine
-
-
 class CriticalErrors(unittest.TestCase):
     """A disk that fails as a real one does: DOS asks INT 24h what to do."""
 
@@ -218,10 +215,6 @@ class Disks(unittest.TestCase):
         subprocess.run(["mcopy", "-i", image, "::TAVRIN.EXE", settings], check=True, env=env)
         self.assertEqual(m.read("SETTINGS.BIN"), created_with(p200="5", p204="2"))
         self.assertTrue(m.read("OUT3.TXT").startswith(b"Already CHKDSKed for today."))
-
-
-class Places(dos_cases.Places, unittest.TestCase):
-    Machine = DosMachine
 
 
 class Console(unittest.TestCase):

@@ -42,6 +42,11 @@ INVALID_DRIVE = b" 15   0 \r\n"
 NO_SUCH_DRIVE = {3: PATH_NOT_FOUND, 15: INVALID_DRIVE}[FACTS.no_drive_error]
 
 
+# Every case shared with the other DOS machines, on this one; a class below
+# of the same name adds cases of its own.
+globals().update(dos_cases.suites(RealDosMachine, __name__))
+
+
 class Floppy(Case, unittest.TestCase):
     """A floppy of the tester's own, which no sum names: the tests on
     MS-DOS were made on MS-DOS 4.00, whose shell is A:\\COMMAND.COM and
@@ -66,30 +71,6 @@ class Floppy(Case, unittest.TestCase):
         self.assertRegex(found["version"], self.VERSION, need)
         self.assertIn(f"COMSPEC={m.COMSPEC}", found["variables"], need)
         self.assertTrue(found["CHKDSK"], need)
-
-
-class Paths(dos_cases.Paths, unittest.TestCase):
-    Machine = RealDosMachine
-
-
-class UpperHalves(dos_cases.UpperHalves, unittest.TestCase):
-    Machine = RealDosMachine
-
-
-class OldDos(dos_cases.OldDos, unittest.TestCase):
-    Machine = RealDosMachine
-
-
-class Screen(dos_cases.Screen, unittest.TestCase):
-    Machine = RealDosMachine
-
-
-class Places(dos_cases.Places, unittest.TestCase):
-    Machine = RealDosMachine
-
-
-class Memory(dos_cases.Memory, unittest.TestCase):
-    Machine = RealDosMachine
 
 
 class WriteProtectedFloppy(Case, unittest.TestCase):
