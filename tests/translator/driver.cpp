@@ -28,7 +28,8 @@ void Put(std::string_view text) {
 }
 
 void Hex(u32 value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) Put("0123456789abcdef"[(value >> shift) & 15]);
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+    Put("0123456789abcdef"[(value >> shift) & 15]);
 }
 
 // Each value as wide as its type, which the host and the 8086 share.
@@ -38,8 +39,12 @@ void Value(T value) {
   Hex(static_cast<u32>(value), static_cast<int>(sizeof(T) * 2));
 }
 
-void Name(std::string_view name) { Put(name); }
-void End() { Put('\n'); }
+void Name(std::string_view name) {
+  Put(name);
+}
+void End() {
+  Put('\n');
+}
 
 template <typename R, typename... A>
 void Line(std::string_view name, R result, A... arguments) {
@@ -66,63 +71,63 @@ bool Divisible(T a, T b) {
            a == static_cast<T>(static_cast<u32>(1) << (sizeof(T) * 8 - 1)));
 }
 
-#define TABLE_RUN(T, VALUES)                                                           \
-  for (T a : VALUES) {                                                                 \
-    Line("Neg_" #T, Neg_##T(a), a);                                                    \
-    Line("Not_" #T, Not_##T(a), a);                                                    \
-    Line("AndConstant_" #T, AndConstant_##T(a), a);                                    \
-    Line("OrConstant_" #T, OrConstant_##T(a), a);                                      \
-    Line("XorConstant_" #T, XorConstant_##T(a), a);                                    \
-    Line("AddConstant_" #T, AddConstant_##T(a), a);                                    \
-    Line("ShiftLeft1_" #T, ShiftLeft1_##T(a), a);                                      \
-    Line("ShiftLeft3_" #T, ShiftLeft3_##T(a), a);                                      \
-    Line("ShiftLeft7_" #T, ShiftLeft7_##T(a), a);                                      \
-    Line("ShiftRight1_" #T, ShiftRight1_##T(a), a);                                    \
-    Line("ShiftRight3_" #T, ShiftRight3_##T(a), a);                                    \
-    Line("ShiftRight7_" #T, ShiftRight7_##T(a), a);                                    \
-    Line("MulConstant_" #T, MulConstant_##T(a), a);                                    \
-    Line("DivConstant_" #T, DivConstant_##T(a), a);                                    \
-    Line("RemConstant_" #T, RemConstant_##T(a), a);                                    \
-    Line("LessZero_" #T, LessZero_##T(a), a);                                          \
-    Line("EqualConstant_" #T, EqualConstant_##T(a), a);                                \
-    Line("LessConstant_" #T, LessConstant_##T(a), a);                                  \
-    Line("BranchZero_" #T, static_cast<s16>(BranchZero_##T(a)), a);                                      \
-    Line("BranchNegative_" #T, static_cast<s16>(BranchNegative_##T(a)), a);                              \
-    for (s16 n : kShifts) {                                                            \
-      Line("ShiftLeftBy_" #T, ShiftLeftBy_##T(a, n), a, n);                            \
-      Line("ShiftRightBy_" #T, ShiftRightBy_##T(a, n), a, n);                          \
-    }                                                                                  \
-    for (T b : VALUES) {                                                               \
-      Line("Add_" #T, Add_##T(a, b), a, b);                                            \
-      Line("Sub_" #T, Sub_##T(a, b), a, b);                                            \
-      Line("And_" #T, And_##T(a, b), a, b);                                            \
-      Line("Or_" #T, Or_##T(a, b), a, b);                                              \
-      Line("Xor_" #T, Xor_##T(a, b), a, b);                                            \
-      Line("Mul_" #T, Mul_##T(a, b), a, b);                                            \
-      if (Divisible(a, b)) {                                                           \
-        Line("Div_" #T, Div_##T(a, b), a, b);                                          \
-        Line("Rem_" #T, Rem_##T(a, b), a, b);                                          \
-      }                                                                                \
-      Line("Equal_" #T, Equal_##T(a, b), a, b);                                        \
-      Line("NotEqual_" #T, NotEqual_##T(a, b), a, b);                                  \
-      Line("Less_" #T, Less_##T(a, b), a, b);                                          \
-      Line("LessEqual_" #T, LessEqual_##T(a, b), a, b);                                \
-      Line("Greater_" #T, Greater_##T(a, b), a, b);                                    \
-      Line("GreaterEqual_" #T, GreaterEqual_##T(a, b), a, b);                          \
-      Line("BranchEqual_" #T, static_cast<s16>(BranchEqual_##T(a, b)), a, b);                            \
-      Line("BranchNotEqual_" #T, static_cast<s16>(BranchNotEqual_##T(a, b)), a, b);                      \
-      Line("BranchLess_" #T, static_cast<s16>(BranchLess_##T(a, b)), a, b);                              \
-      Line("BranchLessEqual_" #T, static_cast<s16>(BranchLessEqual_##T(a, b)), a, b);                    \
-      Line("BranchGreater_" #T, static_cast<s16>(BranchGreater_##T(a, b)), a, b);                        \
-      Line("BranchGreaterEqual_" #T, static_cast<s16>(BranchGreaterEqual_##T(a, b)), a, b);              \
-    }                                                                                  \
-  }                                                                                    \
-  {                                                                                    \
-    T array[8] = {};                                                                   \
-    Fill_##T(array, 7, VALUES[3]);                                                     \
-    Store_##T(array, 2, VALUES[4]);                                                    \
-    for (s16 i = 0; i < 8; ++i) Line("Load_" #T, Load_##T(array, i), i);               \
-    Line("Sum_" #T, Sum_##T(array, 8));                                                \
+#define TABLE_RUN(T, VALUES)                                                                \
+  for (T a : VALUES) {                                                                      \
+    Line("Neg_" #T, Neg_##T(a), a);                                                         \
+    Line("Not_" #T, Not_##T(a), a);                                                         \
+    Line("AndConstant_" #T, AndConstant_##T(a), a);                                         \
+    Line("OrConstant_" #T, OrConstant_##T(a), a);                                           \
+    Line("XorConstant_" #T, XorConstant_##T(a), a);                                         \
+    Line("AddConstant_" #T, AddConstant_##T(a), a);                                         \
+    Line("ShiftLeft1_" #T, ShiftLeft1_##T(a), a);                                           \
+    Line("ShiftLeft3_" #T, ShiftLeft3_##T(a), a);                                           \
+    Line("ShiftLeft7_" #T, ShiftLeft7_##T(a), a);                                           \
+    Line("ShiftRight1_" #T, ShiftRight1_##T(a), a);                                         \
+    Line("ShiftRight3_" #T, ShiftRight3_##T(a), a);                                         \
+    Line("ShiftRight7_" #T, ShiftRight7_##T(a), a);                                         \
+    Line("MulConstant_" #T, MulConstant_##T(a), a);                                         \
+    Line("DivConstant_" #T, DivConstant_##T(a), a);                                         \
+    Line("RemConstant_" #T, RemConstant_##T(a), a);                                         \
+    Line("LessZero_" #T, LessZero_##T(a), a);                                               \
+    Line("EqualConstant_" #T, EqualConstant_##T(a), a);                                     \
+    Line("LessConstant_" #T, LessConstant_##T(a), a);                                       \
+    Line("BranchZero_" #T, static_cast<s16>(BranchZero_##T(a)), a);                         \
+    Line("BranchNegative_" #T, static_cast<s16>(BranchNegative_##T(a)), a);                 \
+    for (s16 n : kShifts) {                                                                 \
+      Line("ShiftLeftBy_" #T, ShiftLeftBy_##T(a, n), a, n);                                 \
+      Line("ShiftRightBy_" #T, ShiftRightBy_##T(a, n), a, n);                               \
+    }                                                                                       \
+    for (T b : VALUES) {                                                                    \
+      Line("Add_" #T, Add_##T(a, b), a, b);                                                 \
+      Line("Sub_" #T, Sub_##T(a, b), a, b);                                                 \
+      Line("And_" #T, And_##T(a, b), a, b);                                                 \
+      Line("Or_" #T, Or_##T(a, b), a, b);                                                   \
+      Line("Xor_" #T, Xor_##T(a, b), a, b);                                                 \
+      Line("Mul_" #T, Mul_##T(a, b), a, b);                                                 \
+      if (Divisible(a, b)) {                                                                \
+        Line("Div_" #T, Div_##T(a, b), a, b);                                               \
+        Line("Rem_" #T, Rem_##T(a, b), a, b);                                               \
+      }                                                                                     \
+      Line("Equal_" #T, Equal_##T(a, b), a, b);                                             \
+      Line("NotEqual_" #T, NotEqual_##T(a, b), a, b);                                       \
+      Line("Less_" #T, Less_##T(a, b), a, b);                                               \
+      Line("LessEqual_" #T, LessEqual_##T(a, b), a, b);                                     \
+      Line("Greater_" #T, Greater_##T(a, b), a, b);                                         \
+      Line("GreaterEqual_" #T, GreaterEqual_##T(a, b), a, b);                               \
+      Line("BranchEqual_" #T, static_cast<s16>(BranchEqual_##T(a, b)), a, b);               \
+      Line("BranchNotEqual_" #T, static_cast<s16>(BranchNotEqual_##T(a, b)), a, b);         \
+      Line("BranchLess_" #T, static_cast<s16>(BranchLess_##T(a, b)), a, b);                 \
+      Line("BranchLessEqual_" #T, static_cast<s16>(BranchLessEqual_##T(a, b)), a, b);       \
+      Line("BranchGreater_" #T, static_cast<s16>(BranchGreater_##T(a, b)), a, b);           \
+      Line("BranchGreaterEqual_" #T, static_cast<s16>(BranchGreaterEqual_##T(a, b)), a, b); \
+    }                                                                                       \
+  }                                                                                         \
+  {                                                                                         \
+    T array[8] = {};                                                                        \
+    Fill_##T(array, 7, VALUES[3]);                                                          \
+    Store_##T(array, 2, VALUES[4]);                                                         \
+    for (s16 i = 0; i < 8; ++i) Line("Load_" #T, Load_##T(array, i), i);                    \
+    Line("Sum_" #T, Sum_##T(array, 8));                                                     \
   }
 
 void Bytes() {

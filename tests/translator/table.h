@@ -13,52 +13,52 @@ using u16 = std::uint16_t;
 using s32 = std::int32_t;
 using u32 = std::uint32_t;
 
-#define TABLE_ARITHMETIC(T)            \
-  T Add_##T(T a, T b);                 \
-  T Sub_##T(T a, T b);                 \
-  T Neg_##T(T a);                      \
-  T And_##T(T a, T b);                 \
-  T Or_##T(T a, T b);                  \
-  T Xor_##T(T a, T b);                 \
-  T Not_##T(T a);                      \
-  T AndConstant_##T(T a);              \
-  T OrConstant_##T(T a);               \
-  T XorConstant_##T(T a);              \
-  T AddConstant_##T(T a);              \
-  T ShiftLeft1_##T(T a);               \
-  T ShiftLeft3_##T(T a);               \
-  T ShiftLeft7_##T(T a);               \
-  T ShiftRight1_##T(T a);              \
-  T ShiftRight3_##T(T a);              \
-  T ShiftRight7_##T(T a);              \
-  T ShiftLeftBy_##T(T a, int n);       \
-  T ShiftRightBy_##T(T a, int n);      \
-  T Mul_##T(T a, T b);                 \
-  T Div_##T(T a, T b);                 \
-  T Rem_##T(T a, T b);                 \
-  T MulConstant_##T(T a);              \
-  T DivConstant_##T(T a);              \
-  T RemConstant_##T(T a);              \
-  bool Equal_##T(T a, T b);            \
-  bool NotEqual_##T(T a, T b);         \
-  bool Less_##T(T a, T b);             \
-  bool LessEqual_##T(T a, T b);        \
-  bool Greater_##T(T a, T b);          \
-  bool GreaterEqual_##T(T a, T b);     \
-  bool LessZero_##T(T a);              \
-  bool EqualConstant_##T(T a);         \
-  bool LessConstant_##T(T a);          \
-  int BranchEqual_##T(T a, T b);       \
-  int BranchNotEqual_##T(T a, T b);    \
-  int BranchLess_##T(T a, T b);        \
-  int BranchLessEqual_##T(T a, T b);   \
-  int BranchGreater_##T(T a, T b);     \
+#define TABLE_ARITHMETIC(T)             \
+  T Add_##T(T a, T b);                  \
+  T Sub_##T(T a, T b);                  \
+  T Neg_##T(T a);                       \
+  T And_##T(T a, T b);                  \
+  T Or_##T(T a, T b);                   \
+  T Xor_##T(T a, T b);                  \
+  T Not_##T(T a);                       \
+  T AndConstant_##T(T a);               \
+  T OrConstant_##T(T a);                \
+  T XorConstant_##T(T a);               \
+  T AddConstant_##T(T a);               \
+  T ShiftLeft1_##T(T a);                \
+  T ShiftLeft3_##T(T a);                \
+  T ShiftLeft7_##T(T a);                \
+  T ShiftRight1_##T(T a);               \
+  T ShiftRight3_##T(T a);               \
+  T ShiftRight7_##T(T a);               \
+  T ShiftLeftBy_##T(T a, int n);        \
+  T ShiftRightBy_##T(T a, int n);       \
+  T Mul_##T(T a, T b);                  \
+  T Div_##T(T a, T b);                  \
+  T Rem_##T(T a, T b);                  \
+  T MulConstant_##T(T a);               \
+  T DivConstant_##T(T a);               \
+  T RemConstant_##T(T a);               \
+  bool Equal_##T(T a, T b);             \
+  bool NotEqual_##T(T a, T b);          \
+  bool Less_##T(T a, T b);              \
+  bool LessEqual_##T(T a, T b);         \
+  bool Greater_##T(T a, T b);           \
+  bool GreaterEqual_##T(T a, T b);      \
+  bool LessZero_##T(T a);               \
+  bool EqualConstant_##T(T a);          \
+  bool LessConstant_##T(T a);           \
+  int BranchEqual_##T(T a, T b);        \
+  int BranchNotEqual_##T(T a, T b);     \
+  int BranchLess_##T(T a, T b);         \
+  int BranchLessEqual_##T(T a, T b);    \
+  int BranchGreater_##T(T a, T b);      \
   int BranchGreaterEqual_##T(T a, T b); \
-  int BranchZero_##T(T a);             \
-  int BranchNegative_##T(T a);         \
-  T Load_##T(const T* p, int i);       \
-  void Store_##T(T* p, int i, T v);    \
-  T Sum_##T(const T* p, int n);        \
+  int BranchZero_##T(T a);              \
+  int BranchNegative_##T(T a);          \
+  T Load_##T(const T* p, int i);        \
+  void Store_##T(T* p, int i, T v);     \
+  T Sum_##T(const T* p, int n);         \
   void Fill_##T(T* p, int n, T v);
 
 TABLE_ARITHMETIC(s8)
@@ -101,7 +101,6 @@ void SetBytes(u8* to, u8 value, u16 n);
 int CompareBytes(const u8* a, const u8* b, u16 n);
 void MoveBytes(u8* bytes, u16 from, u16 to, u16 n);
 s16 Global(s16 a);
-
 
 // Globals, records through pointers and records built on the stack.
 struct Record {
