@@ -1,0 +1,251 @@
+"""The translator's own tests: the table's DOS program, built through
+clang's MSP430 target and tools/msp430_to_8086, writes the same lines as the
+host's build under DOSBox and under DOSBox-X's 8086; its translation reaches
+every form the translator knows; no instruction beyond the 8086's appears;
+the core translates and assembles."""
+
+import base64
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD = os.environ["TRANSLATOR_BUILD"]
+TABLE = os.path.join(BUILD, "table")
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.dirname(HERE)
+TIMEOUT = 120
+
+# DOSBox as tests/dos/dosbox.py runs it: headless, no sound.
+DOSBOX_CONFIG = """[sdl]
+output=surface
+[dosbox]
+machine=svga_s3
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[sblaster]
+sbtype=none
+[autoexec]
+mount c "{folder}" > NUL
+c:
+TABLE > OUT.TXT
+exit
+"""
+
+DOSBOX_X_CONFIG = """[dosbox]
+machine=vgaonly
+[cpu]
+cputype=8086
+[autoexec]
+mount c . > NUL
+c:
+ECHO batch>BATCH.MRK
+ECHO table begins
+TABLE
+ECHO done>DONE.TXT
+"""
+
+
+def host_lines():
+    output = subprocess.run([os.environ["TRANSLATOR_HOST"]], check=True, capture_output=True,
+                            timeout=60).stdout.decode()
+    return output.splitlines()
+
+
+def text_lines(data):
+    return data.replace("\r", "").splitlines()
+
+
+def dosbox_x_session_js():
+    """The session runner of the DOSBox-X tests, where it stands today."""
+    for path in ("machines/dosbox_x_session.js", "dosbox_x/session.js"):
+        if os.path.exists(os.path.join(TESTS, path)):
+            return os.path.join(TESTS, path)
+    raise AssertionError("no DOSBox-X session runner in tests/")
+
+
+def first_difference(expected, got):
+    for number, (want, have) in enumerate(zip(expected, got), 1):
+        if want != have:
+            return f"line {number}: host {want!r}, DOS {have!r}"
+    return f"the host wrote {len(expected)} lines, the DOS program {len(got)}"
+
+
+class Table(unittest.TestCase):
+    def compare(self, got):
+        expected = host_lines()
+        self.assertEqual(expected[-1], "end")
+        self.assertTrue(expected == got, first_difference(expected, got))
+
+    def test_dosbox(self):
+        dosbox = os.environ.get("TAVRIN_DOSBOX") or shutil.which("dosbox")
+        self.assertTrue(dosbox, "DOSBox is missing: apt-get install dosbox")
+        with tempfile.TemporaryDirectory() as folder:
+            shutil.copy(os.path.join(TABLE, "TABLE.COM"), folder)
+            config = os.path.join(folder, "RUN.CONF")
+            with open(config, "w") as f:
+                f.write(DOSBOX_CONFIG.format(folder=folder))
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+            process = subprocess.Popen([dosbox, "-conf", config, "-noconsole"], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       start_new_session=True, cwd=folder)
+            try:
+                process.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+                raise AssertionError(f"DOSBox did not end within {TIMEOUT} s") from None
+            with open(os.path.join(folder, "OUT.TXT"), "rb") as f:
+                self.compare(text_lines(f.read().decode()))
+
+    def test_dosbox_x_8086(self):
+        modules = os.environ["TAVRIN_DOSBOX_X_MODULES"]
+        self.assertTrue(os.path.isdir(modules), f"no DOSBox-X modules in {modules}")
+        with open(os.path.join(TABLE, "TABLE.COM"), "rb") as f:
+            table = base64.b64encode(f.read()).decode()
+        job = {"conf": DOSBOX_X_CONFIG, "started": "BATCH.MRK", "done": "DONE.TXT",
+               "seconds": TIMEOUT, "files": {"TABLE.COM": table}}
+        node = os.environ.get("TAVRIN_NODE") or "node"
+        # The console, not a redirection: see tests/dosbox_x on the emulator's failures.
+        result = subprocess.run([node, dosbox_x_session_js()], input=json.dumps(job).encode(),
+                                capture_output=True, env=dict(os.environ, NODE_PATH=modules),
+                                timeout=TIMEOUT + 30)
+        self.assertEqual(result.returncode, 0, result.stderr.decode()[-2000:])
+        session = json.loads(result.stdout)
+        self.assertTrue(session["finished"], session["stdout"][-2000:])
+        console = session["stdout"].replace("\r", "")
+        self.assertIn("\ntable begins\n", console)
+        lines = console.split("\ntable begins\n", 1)[1].splitlines()
+        # The shell's echo of the command line comes first.
+        while lines and (not lines[0] or lines[0].startswith("C:\\>")):
+            lines.pop(0)
+        self.compare(lines[:lines.index("end") + 1] if "end" in lines else lines)
+
+
+def forms(folder):
+    used = set()
+    for path in glob.glob(os.path.join(BUILD, folder, "*.forms")):
+        with open(path) as f:
+            used.update(line.strip() for line in f if line.strip())
+    return used
+
+
+def known():
+    return set(subprocess.run(["python3", os.environ["TRANSLATOR_TOOL"], "--known"], check=True,
+                              capture_output=True, text=True).stdout.split("\n")) - {""}
+
+
+class Forms(unittest.TestCase):
+    def test_table_reaches_every_known_form(self):
+        missing = known() - forms("table")
+        self.assertFalse(missing, f"forms that the table does not reach: {sorted(missing)}")
+
+    def test_a_byte_operation_into_a_register_is_among_them(self):
+        used = forms("table")
+        for form in ("add.b r,r", "mov.b x,r", "mov.b @+,r", "sub.b r,r", "rra.b r", "inc.b r"):
+            self.assertIn(form, used)
+
+    def test_an_unknown_form_stops_the_translation(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for line, says in [("\tdadd\tr12, r13", "unknown instruction form"),
+                               ("\tmov\t@r12+, 2(r13)", "unknown instruction form"),
+                               ("\tmov\tfoo, r12", "unknown addressing mode"),
+                               ("\t.quad\t5", "unknown directive"),
+                               ("\t.section\t.init_array,\"aw\"", "unknown section")]:
+                source = os.path.join(folder, "in.s")
+                with open(source, "w") as f:
+                    f.write(f"\t.text\nf:\n{line}\n\tret\n")
+                result = subprocess.run(["python3", os.environ["TRANSLATOR_TOOL"], source, "-o",
+                                         os.path.join(folder, "out.s")],
+                                        capture_output=True, text=True)
+                self.assertEqual(result.returncode, 1, line)
+                self.assertIn(f"{source}:3: {says}", result.stderr)
+
+
+# Opcodes the 8086 lacks: 186 and later forms (push immediate, shifts by an
+# immediate, imul immediate, pusha, popa, bound, ins, outs, enter, leave),
+# two-byte opcodes, and the operand, address and FS/GS prefixes.
+NOT_8086 = {0x0F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C,
+            0x6D, 0x6E, 0x6F, 0xC0, 0xC1, 0xC8, 0xC9}
+PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
+
+
+def beyond_8086(path):
+    """The instructions of path's code beyond the 8086's, as objdump shows them."""
+    dump = subprocess.run([os.environ["TRANSLATOR_OBJDUMP"], "-d", "-m", "i8086", path],
+                          check=True, capture_output=True, text=True).stdout
+    found = []
+    for line in dump.splitlines():
+        m = re.match(r"\s*[0-9a-f]+:\t((?:[0-9a-f]{2} )+)\s*\t?(.*)", line)
+        if not m:
+            continue
+        codes = [int(byte, 16) for byte in m[1].split()]
+        while codes and codes[0] in PREFIXES:
+            codes.pop(0)
+        if (codes and codes[0] in NOT_8086) or re.search(r"%e[a-z]{2}|%[fg]s", m[2]):
+            found.append(line.strip())
+    return found
+
+
+class Disassembly(unittest.TestCase):
+    def test_table_program(self):
+        self.assertEqual(beyond_8086(os.path.join(TABLE, "table.elf")), [])
+
+    def test_core(self):
+        for level in ("Os", "Oz"):
+            for path in sorted(glob.glob(os.path.join(BUILD, f"core_{level}", "*.o"))):
+                self.assertEqual(beyond_8086(path), [], path)
+
+    def test_the_check_sees_a_186_form(self):
+        with tempfile.TemporaryDirectory() as folder:
+            source, path = os.path.join(folder, "a.s"), os.path.join(folder, "a.o")
+            with open(source, "w") as f:
+                f.write("\t.code16\n\tpush $5\n\tshl $3, %ax\n\tmov %eax, %ebx\n\tleave\n")
+            subprocess.run(["as", "--32", "-o", path, source], check=True)
+            self.assertEqual(len(beyond_8086(path)), 4)
+
+
+def section_sizes(path):
+    """Code and data bytes of an object: .text, .rodata and .data (and .bss)."""
+    dump = subprocess.run([os.environ["TRANSLATOR_OBJDUMP"], "-h", path], check=True,
+                          capture_output=True, text=True).stdout
+    sizes = {"code": 0, "data": 0}
+    for m in re.finditer(r"^\s*\d+\s+(\S+)\s+([0-9a-f]+)", dump, re.M):
+        name, size = m[1], int(m[2], 16)
+        if name.startswith(".text"):
+            sizes["code"] += size
+        elif name.startswith((".rodata", ".data", ".bss")):
+            sizes["data"] += size
+    return sizes
+
+
+class Core(unittest.TestCase):
+    def test_every_core_file_translates_at_os_and_oz(self):
+        sources = [path for folder in ("run", "cli", "settings", "print", "weekday")
+                   for path in glob.glob(os.path.join(TESTS, "..", folder, "*.cpp"))]
+        for level in ("Os", "Oz"):
+            objects = glob.glob(os.path.join(BUILD, f"core_{level}", "*.o"))
+            self.assertEqual(len(objects), len(sources), level)
+            total = {"code": 0, "data": 0}
+            for path in objects:
+                for key, size in section_sizes(path).items():
+                    total[key] += size
+            print(f"core at -{level}: {total['code']} bytes of 8086 code, "
+                  f"{total['data']} of data")
+
+    def test_the_core_uses_only_forms_the_table_reaches(self):
+        self.assertLessEqual(forms("core_Os") | forms("core_Oz"), forms("table"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,320 @@
+# The helpers that clang's MSP430 code calls, for the 8086, under the
+# translator's register mapping: arguments in BX, CX, DX and __msp_r15, a
+# result in BX (BX:CX), SI, DI and the slots r4 to r8 kept; AX and BP free.
+	.code16
+	.arch i8086
+
+	.section .bss
+	.globl __msp_r4, __msp_r5, __msp_r6, __msp_r7, __msp_r8, __msp_r11, __msp_r15
+	.p2align 1
+__msp_r4:	.skip 2
+__msp_r5:	.skip 2
+__msp_r6:	.skip 2
+__msp_r7:	.skip 2
+__msp_r8:	.skip 2
+__msp_r11:	.skip 2
+__msp_r15:	.skip 2
+
+	.text
+# AX = the MSP430's status register (C, Z, N and V) made from the flags,
+# with the carry taken as is or, in __msp_sr_nz, as "not zero". The flags
+# and the other registers stay.
+	.globl __msp_sr, __msp_sr_nz
+__msp_sr:
+	pushf
+	push %bp
+	pushf
+	pop %bp
+	xor %ax, %ax
+	test $0x0001, %bp
+	jz .Lsr_zero
+	or $0x0001, %ax
+	jmp .Lsr_zero
+__msp_sr_nz:
+	pushf
+	push %bp
+	pushf
+	pop %bp
+	xor %ax, %ax
+	test $0x0040, %bp
+	jnz .Lsr_zero
+	or $0x0001, %ax
+.Lsr_zero:
+	test $0x0040, %bp
+	jz 1f
+	or $0x0002, %ax
+1:	test $0x0080, %bp
+	jz 1f
+	or $0x0004, %ax
+1:	test $0x0800, %bp
+	jz 1f
+	or $0x0100, %ax
+1:	pop %bp
+	popf
+	ret
+
+	.globl __mspabi_mpyi
+__mspabi_mpyi:
+	mov %bx, %ax
+	mul %cx
+	mov %ax, %bx
+	ret
+
+# BX:CX times DX:r15, the low 32 bits.
+	.globl __mspabi_mpyl
+__mspabi_mpyl:
+	mov %dx, %bp
+	mov %cx, %ax
+	mul %bp
+	mov %ax, %cx
+	mov __msp_r15, %ax
+	mul %bx
+	add %ax, %cx
+	mov %bx, %ax
+	mul %bp
+	add %dx, %cx
+	mov %ax, %bx
+	ret
+
+	.globl __mspabi_divu, __mspabi_remu
+__mspabi_divu:
+	mov %bx, %ax
+	xor %dx, %dx
+	div %cx
+	mov %ax, %bx
+	ret
+__mspabi_remu:
+	mov %bx, %ax
+	xor %dx, %dx
+	div %cx
+	mov %dx, %bx
+	ret
+
+# Signed through unsigned: the 8086's IDIV faults on a quotient of -32768.
+.Labs16:
+	test %bx, %bx
+	jns 1f
+	neg %bx
+1:	test %cx, %cx
+	jns 1f
+	neg %cx
+1:	ret
+
+	.globl __mspabi_divi, __mspabi_remi
+__mspabi_divi:
+	mov %bx, %ax
+	xor %cx, %ax
+	push %ax
+	call .Labs16
+	call __mspabi_divu
+	jmp .Lsign16
+__mspabi_remi:
+	push %bx
+	call .Labs16
+	call __mspabi_remu
+.Lsign16:
+	pop %ax
+	test %ax, %ax
+	jns 1f
+	neg %bx
+1:	ret
+
+# BX:CX by DX:r15: the quotient in BX:CX, the remainder in AX (low), DX.
+.Ludivmod32:
+	push %si
+	push %di
+	mov %dx, %si
+	mov __msp_r15, %di
+	test %di, %di
+	jnz .Lslow
+	mov %cx, %ax
+	xor %dx, %dx
+	div %si
+	mov %ax, %cx
+	mov %bx, %ax
+	div %si
+	mov %ax, %bx
+	mov %dx, %ax
+	xor %dx, %dx
+	jmp .Ldone
+.Lslow:
+	xor %ax, %ax
+	xor %dx, %dx
+	mov $32, %bp
+1:	shl $1, %bx
+	rcl $1, %cx
+	rcl $1, %ax
+	rcl $1, %dx
+	jc 2f
+	cmp %di, %dx
+	jb 3f
+	ja 2f
+	cmp %si, %ax
+	jb 3f
+2:	sub %si, %ax
+	sbb %di, %dx
+	inc %bx
+3:	dec %bp
+	jnz 1b
+.Ldone:
+	pop %di
+	pop %si
+	ret
+
+	.globl __mspabi_divul, __mspabi_remul
+__mspabi_divul:
+	jmp .Ludivmod32
+__mspabi_remul:
+	call .Ludivmod32
+	mov %ax, %bx
+	mov %dx, %cx
+	ret
+
+# Both operands made positive; AX's bit 15 the quotient's sign, BP's the
+# dividend's.
+.Labs32:
+	mov %cx, %bp
+	mov %cx, %ax
+	xor __msp_r15, %ax
+	test %cx, %cx
+	jns 1f
+	neg %cx
+	neg %bx
+	sbb $0, %cx
+1:	testw $0x8000, __msp_r15
+	jz 1f
+	negw __msp_r15
+	neg %dx
+	sbbw $0, __msp_r15
+1:	ret
+
+	.globl __mspabi_divli, __mspabi_remli
+__mspabi_divli:
+	call .Labs32
+	push %ax
+	call .Ludivmod32
+	jmp .Lsign32
+__mspabi_remli:
+	call .Labs32
+	push %bp
+	call .Ludivmod32
+	mov %ax, %bx
+	mov %dx, %cx
+.Lsign32:
+	pop %ax
+	test %ax, %ax
+	jns 1f
+	neg %cx
+	neg %bx
+	sbb $0, %cx
+1:	ret
+
+# BX:CX shifted by DX.
+	.globl __mspabi_slll, __mspabi_srll, __mspabi_sral
+__mspabi_slll:
+	test %dx, %dx
+	jz 1f
+	shl $1, %bx
+	rcl $1, %cx
+	dec %dx
+	jmp __mspabi_slll
+1:	ret
+__mspabi_srll:
+	test %dx, %dx
+	jz 1f
+	shr $1, %cx
+	rcr $1, %bx
+	dec %dx
+	jmp __mspabi_srll
+1:	ret
+__mspabi_sral:
+	test %dx, %dx
+	jz 1f
+	sar $1, %cx
+	rcr $1, %bx
+	dec %dx
+	jmp __mspabi_sral
+1:	ret
+
+	.globl strlen
+strlen:
+	mov %bx, %ax
+1:	cmpb $0, (%bx)
+	je 1f
+	inc %bx
+	jmp 1b
+1:	sub %ax, %bx
+	ret
+
+# memcpy, memmove (BX to, CX from, DX bytes), memset (BX to, CL value, DX
+# bytes): BX comes back. Byte loops: no string instruction, so ES is free.
+	.globl memcpy, memmove, memset, memcmp
+memcpy:
+	push %si
+	push %bx
+	mov %cx, %si
+1:	test %dx, %dx
+	jz 1f
+	mov (%si), %al
+	mov %al, (%bx)
+	inc %si
+	inc %bx
+	dec %dx
+	jmp 1b
+1:	pop %bx
+	pop %si
+	ret
+memmove:
+	cmp %cx, %bx
+	jbe memcpy
+	push %si
+	push %bx
+	mov %cx, %si
+	add %dx, %si
+	add %dx, %bx
+1:	test %dx, %dx
+	jz 1f
+	dec %si
+	dec %bx
+	mov (%si), %al
+	mov %al, (%bx)
+	dec %dx
+	jmp 1b
+1:	pop %bx
+	pop %si
+	ret
+memset:
+	push %bx
+1:	test %dx, %dx
+	jz 1f
+	mov %cl, (%bx)
+	inc %bx
+	dec %dx
+	jmp 1b
+1:	pop %bx
+	ret
+# BX and CX compared over DX bytes: BX the difference of the first bytes
+# that differ, as unsigned chars.
+memcmp:
+	push %si
+	mov %cx, %si
+1:	test %dx, %dx
+	jz 2f
+	mov (%bx), %al
+	mov (%si), %ah
+	cmp %ah, %al
+	jne 1f
+	inc %bx
+	inc %si
+	dec %dx
+	jmp 1b
+1:	mov %al, %bl
+	mov $0, %bh
+	mov %ah, %al
+	mov $0, %ah
+	sub %ax, %bx
+	pop %si
+	ret
+2:	xor %bx, %bx
+	pop %si
+	ret
