@@ -4,56 +4,20 @@ host's build under DOSBox and under DOSBox-X's 8086; its translation reaches
 every form the translator knows; no instruction beyond the 8086's appears;
 the core translates and assembles."""
 
-import base64
 import glob
-import json
 import os
 import re
-import shutil
-import signal
 import subprocess
 import tempfile
-import time
 import unittest
+
+from machines.dosbox import DosMachine
+from machines.dosbox_x import DosboxXMachine
 
 BUILD = os.environ["TRANSLATOR_BUILD"]
 TABLE = os.path.join(BUILD, "table")
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
-TIMEOUT = 120
-
-# DOSBox as tests/dos/dosbox.py runs it: headless, no sound.
-DOSBOX_CONFIG = """[sdl]
-output=surface
-[dosbox]
-machine=svga_s3
-[cpu]
-cycles=max
-[mixer]
-nosound=true
-[speaker]
-pcspeaker=false
-[sblaster]
-sbtype=none
-[autoexec]
-mount c "{folder}" > NUL
-c:
-TABLE > OUT.TXT
-exit
-"""
-
-DOSBOX_X_CONFIG = """[dosbox]
-machine=vgaonly
-[cpu]
-cputype=8086
-[autoexec]
-mount c . > NUL
-c:
-ECHO batch>BATCH.MRK
-ECHO table begins
-TABLE
-ECHO done>DONE.TXT
-"""
 
 
 def host_lines():
@@ -64,14 +28,6 @@ def host_lines():
 
 def text_lines(data):
     return data.replace("\r", "").splitlines()
-
-
-def dosbox_x_session_js():
-    """The session runner of the DOSBox-X tests, where it stands today."""
-    for path in ("machines/dosbox_x_session.js", "dosbox_x/session.js"):
-        if os.path.exists(os.path.join(TESTS, path)):
-            return os.path.join(TESTS, path)
-    raise AssertionError("no DOSBox-X session runner in tests/")
 
 
 def first_difference(expected, got):
@@ -88,47 +44,20 @@ class Table(unittest.TestCase):
         self.assertTrue(expected == got, first_difference(expected, got))
 
     def test_dosbox(self):
-        dosbox = os.environ.get("TAVRIN_DOSBOX") or shutil.which("dosbox")
-        self.assertTrue(dosbox, "DOSBox is missing: apt-get install dosbox")
-        with tempfile.TemporaryDirectory() as folder:
-            shutil.copy(os.path.join(TABLE, "TABLE.COM"), folder)
-            config = os.path.join(folder, "RUN.CONF")
-            with open(config, "w") as f:
-                f.write(DOSBOX_CONFIG.format(folder=folder))
-            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-            process = subprocess.Popen([dosbox, "-conf", config, "-noconsole"], env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                       start_new_session=True, cwd=folder)
-            try:
-                process.wait(TIMEOUT)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-                raise AssertionError(f"DOSBox did not end within {TIMEOUT} s") from None
-            with open(os.path.join(folder, "OUT.TXT"), "rb") as f:
-                self.compare(text_lines(f.read().decode()))
+        m = DosMachine(self, tavrin_at=None)
+        m.put(os.path.join(TABLE, "TABLE.COM"), "TABLE.COM")
+        m.run(["TABLE > OUT.TXT"])
+        self.compare(text_lines(m.read("OUT.TXT").decode()))
 
     def test_dosbox_x_8086(self):
-        modules = os.environ["TAVRIN_DOSBOX_X_MODULES"]
-        self.assertTrue(os.path.isdir(modules), f"no DOSBox-X modules in {modules}")
-        with open(os.path.join(TABLE, "TABLE.COM"), "rb") as f:
-            table = base64.b64encode(f.read()).decode()
-        job = {"conf": DOSBOX_X_CONFIG, "started": "BATCH.MRK", "done": "DONE.TXT",
-               "seconds": TIMEOUT, "files": {"TABLE.COM": table}}
-        node = os.environ.get("TAVRIN_NODE") or "node"
-        # The console, not a redirection: see tests/dosbox_x on the emulator's failures.
-        result = subprocess.run([node, dosbox_x_session_js()], input=json.dumps(job).encode(),
-                                capture_output=True, env=dict(os.environ, NODE_PATH=modules),
-                                timeout=TIMEOUT + 30)
-        self.assertEqual(result.returncode, 0, result.stderr.decode()[-2000:])
-        session = json.loads(result.stdout)
-        self.assertTrue(session["finished"], session["stdout"][-2000:])
-        console = session["stdout"].replace("\r", "")
+        # The console, not a redirection: the emulator's old CPUs now and
+        # then fail on the latter (machines/dosbox_x.py).
+        m = DosboxXMachine(self, tavrin_at=None, cputype="8086", card="vgaonly")
+        m.put(os.path.join(TABLE, "TABLE.COM"), "TABLE.COM")
+        m.run(["@ECHO OFF", "ECHO table begins", "TABLE"])
+        console = m.stdout.replace("\r", "")
         self.assertIn("\ntable begins\n", console)
         lines = console.split("\ntable begins\n", 1)[1].splitlines()
-        # The shell's echo of the command line comes first.
-        while lines and (not lines[0] or lines[0].startswith("C:\\>")):
-            lines.pop(0)
         self.compare(lines[:lines.index("end") + 1] if "end" in lines else lines)
 
 
