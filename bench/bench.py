@@ -101,7 +101,8 @@ def dos():
 def msdos_chkdsk():
     """MS-DOS 4.00's own CHKDSK, its "bytes free" line when AUTOEXEC.BAT runs
     it and when TAVRIN does: what TAVRIN and the interpreter it starts hold."""
-    missing = real_dos.available("msdos", MSDOS_IMAGE)
+    missing = (real_dos.available("msdos", MSDOS_IMAGE) if MSDOS_IMAGE
+               else "no MS-DOS 4 floppy given (TAVRIN_MSDOS_IMAGE)")
     if missing:
         rows.append(("DOS: memory held while MS-DOS's CHKDSK runs", "none set",
                      f"not measured: {missing}"))
