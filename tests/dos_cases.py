@@ -267,11 +267,13 @@ class Memory(Case):
 
     # Below 15 KiB the contents do not fit into what is left of the hole.
     HOLES_KIB = [11, 14, 17]
+    # What TAVRIN's own blocks may hold while CHKDSK runs.
+    HELD_LIMIT = 9 * 1024
 
     def test_memory_held_while_chkdsk_runs(self):
         # The free-memory helper stands in for CHKDSK, started by TAVRIN
         # through the command interpreter: TAVRIN's own blocks, its program
-        # and its environment, hold at most 9 KiB; the contents' block has
+        # and its environment, hold at most HELD_LIMIT; the contents' block has
         # been given back. What the interpreter holds is the benchmark's.
         needs_met(self, {"small_environment"})
         m = self.Machine(self)
@@ -282,7 +284,7 @@ class Memory(Case):
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN O > NUL"], day=3)
         _, held_by_tavrin = [int(x) for x in m.read("FREE.TXT").split()]
-        self.assertLessEqual(held_by_tavrin, 9 * 1024)
+        self.assertLessEqual(held_by_tavrin, self.HELD_LIMIT)
         # Its program's block, at the least, is TAVRIN's.
         self.assertGreater(held_by_tavrin, len(fresh()))
 

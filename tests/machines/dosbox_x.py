@@ -2,7 +2,8 @@
 node through dosbox_x_session.js, one session per run over drive C: holding
 the run's folder. The CPU and the video card are the machine's set-up
 (TAVRIN_DOSBOX_X_CPU and TAVRIN_DOSBOX_X_CARD, which CTest sets, unless
-named). Its shell hands a program an environment block larger than its
+named). TAVRIN_DOS_FOR_8086, when set, says that the TAVRIN.EXE of the
+tests runs on the CPUs before the 386 too. Its shell hands a program an environment block larger than its
 variables, about 1 KiB more than DOSBox's in all. Its facts: the day is set by DATE in the batch, its EXIT does not
 end the session (a file at the batch's end does), there is no debug
 console for marks, and on the CPUs before the 386 the emulator itself now
@@ -107,8 +108,12 @@ class DosboxXMachine(DosFolder, Machine):
 
     @classmethod
     def offered(cls):
-        if setup()[0] in PRE_386_CPUS:
+        if setup()[0] in PRE_386_CPUS and not os.environ.get("TAVRIN_DOS_FOR_8086"):
             return frozenset({"pre_386"})
+        if setup()[0] in PRE_386_CPUS:
+            # The helpers that make a resident, a DOS 2 or a screen dump are
+            # 386 programs still: only what needs none of them.
+            return frozenset({"runs_tavrin", "comspec"})
         return frozenset({"runs_tavrin", "reported_version", "resident", "halves_from_dos",
                           "comspec", "screen"})
 

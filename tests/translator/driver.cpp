@@ -206,6 +206,14 @@ void Memory() {
   ClearGlobals();
   Line("ClearGlobals", ReadGlobalWord(), static_cast<u16>(ReadGlobalByte()));
   Line("ViewOfGlobal", ViewOfGlobal(11));
+  for (const char* second : {"", "TAVRIN.DAT", "A NAME FAR TOO LONG TO JOIN"}) {
+    const u16 length = JoinTexts("C:\\DOS", '\\', second);
+    Line("JoinTexts", length, TextLength(joined_text));
+  }
+  Line("JoinTexts", JoinTexts("", '/', "X"));
+  for (std::string_view text : {"C:\\TAVRIN", "C:\\TA", "C:/", "", "C:\\TAVRINC:"}) {
+    Line("MatchedPrefix", MatchedPrefix(text), static_cast<u16>(text.size()));
+  }
   Record record = {9, 9, 9, 9};
   Line("RecordMatches", RecordMatches(&record, 77, 5));
   ResetRecord(&record);

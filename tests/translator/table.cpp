@@ -325,3 +325,29 @@ u8 DigitAfter(const char* text, u8 base) {
   u8 digit = static_cast<u8>(text[1] - '0');
   return digit < base ? digit : 0xff;
 }
+
+char joined_text[32];
+u16 JoinTexts(std::string_view a, char between, std::string_view b) {
+  const std::size_t length = a.size() + 1 + b.size();
+  if (a.empty() || length >= sizeof joined_text) return 0xffff;
+  char* at = joined_text;
+  for (char c : a) *at++ = c;
+  *at++ = between;
+  for (char c : b) *at++ = c;
+  *at = '\0';
+  return static_cast<u16>(at - joined_text);
+}
+
+namespace {
+
+[[gnu::noinline]] u8 ByteOf(u16 at) {
+  return static_cast<u8>("C:\\TAVRIN"[at % 9]);
+}
+
+}  // namespace
+
+u16 MatchedPrefix(std::string_view text) {
+  u16 matched = 0;
+  while (matched < text.size() && ByteOf(matched) == static_cast<u8>(text[matched])) ++matched;
+  return matched;
+}

@@ -127,5 +127,12 @@ s32 PairThrough(const Pair* pair);
 u8 Nibbles(u8 a, u8 b);
 bool AnyBelow(const s16* values, int n, s16 limit);
 u8 DigitAfter(const char* text, u8 base);
+// A path joined from two texts, as the DOS layer joins one, into joined_text:
+// a byte moved memory to memory, and a byte cleared in memory.
+extern char joined_text[32];
+u16 JoinTexts(std::string_view a, char between, std::string_view b);
+// How many of text's bytes match those that a call gives: a byte in memory
+// compared with a register.
+u16 MatchedPrefix(std::string_view text);
 
 #endif  // TESTS_TRANSLATOR_TABLE_H_

@@ -11,6 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
+import disassembly
 from machines.dosbox import DosMachine
 from machines.dosbox_x import DosboxXMachine
 
@@ -101,29 +102,9 @@ class Forms(unittest.TestCase):
                 self.assertIn(f"{source}:3: {says}", result.stderr)
 
 
-# Opcodes the 8086 lacks: 186 and later forms (push immediate, shifts by an
-# immediate, imul immediate, pusha, popa, bound, ins, outs, enter, leave),
-# two-byte opcodes, and the operand, address and FS/GS prefixes.
-NOT_8086 = {0x0F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C,
-            0x6D, 0x6E, 0x6F, 0xC0, 0xC1, 0xC8, 0xC9}
-PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}
-
-
 def beyond_8086(path):
     """The instructions of path's code beyond the 8086's, as objdump shows them."""
-    dump = subprocess.run([os.environ["TRANSLATOR_OBJDUMP"], "-d", "-m", "i8086", path],
-                          check=True, capture_output=True, text=True).stdout
-    found = []
-    for line in dump.splitlines():
-        m = re.match(r"\s*[0-9a-f]+:\t((?:[0-9a-f]{2} )+)\s*\t?(.*)", line)
-        if not m:
-            continue
-        codes = [int(byte, 16) for byte in m[1].split()]
-        while codes and codes[0] in PREFIXES:
-            codes.pop(0)
-        if (codes and codes[0] in NOT_8086) or re.search(r"%e[a-z]{2}|%[fg]s", m[2]):
-            found.append(line.strip())
-    return found
+    return disassembly.beyond_8086(os.environ["TRANSLATOR_OBJDUMP"], path)
 
 
 class Disassembly(unittest.TestCase):

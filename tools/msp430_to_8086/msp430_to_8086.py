@@ -39,7 +39,7 @@ mov #,xs  mov &,r  mov &,xs  mov @+,r  mov r,&  mov r,r  mov r,x  mov r,xs  mov 
 mov x,r  mov x,xs  mov xs,r  mov xs,xs  mov.b #,&  mov.b #,r  mov.b #,x  mov.b #,xs  mov.b &,r
 mov.b &,xs  mov.b @+,r  mov.b r,r  mov.b r,x  mov.b x,r  mov.b xs,r  pop r  push r  ret  rra r
 rra.b r  rrc r  rrc.b r  sub #,sp  sub r,r  sub.b #,r  sub.b r,r  swpb r  sxt r  tst r  tst.b r
-xor #,r  xor r,r  xor.b #,r
+xor #,r  xor r,r  xor.b #,r  mov.b x,x  cmp.b x,r  clr.b x
 """
 
 # Aliases that clang prints, as the instruction they stand for.

@@ -1,0 +1,10 @@
+#include "platform/clock.h"
+
+#include "platform/dos/ticks.h"
+#include "platform/dos86/dos_call.h"
+
+void WaitElapsed(std::uint32_t milliseconds) {
+  const std::uint32_t ticks = TicksToWait(milliseconds);
+  const std::uint32_t start = clock_ticks();
+  while (ElapsedTicks(start, clock_ticks()) < ticks) clock_idle();
+}

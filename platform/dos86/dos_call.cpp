@@ -1,0 +1,7 @@
+#include "platform/dos86/dos_call.h"
+
+#include "platform/failure.h"
+
+void DosFailed(std::uint16_t errorCode) {
+  PlatformFailed(errorCode);
+}
