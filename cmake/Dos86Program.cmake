@@ -4,43 +4,15 @@
 # platform/dos86 by GNU ld. Left out, with a warning, where clang has no
 # msp430 target or Python or binutils are missing.
 
-find_package(Python3 COMPONENTS Interpreter)
-find_program(TAVRIN_MSP430_CLANG NAMES clang++ clang++-14)
-find_program(TAVRIN_GNU_AS as)
-find_program(TAVRIN_GNU_LD ld)
-set(TAVRIN_DOS86_BUILT OFF)
-if(TAVRIN_MSP430_CLANG)
-  execute_process(COMMAND ${TAVRIN_MSP430_CLANG} --print-targets OUTPUT_VARIABLE dos86_targets
-                  ERROR_QUIET)
-  execute_process(COMMAND ${TAVRIN_MSP430_CLANG} -print-resource-dir
-                  OUTPUT_VARIABLE dos86_resource OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-if(NOT dos86_targets MATCHES "msp430" OR NOT Python3_FOUND OR NOT TAVRIN_GNU_AS
-   OR NOT TAVRIN_GNU_LD)
+include(${PROJECT_SOURCE_DIR}/cmake/Msp430Route.cmake)
+set(TAVRIN_DOS86_BUILT ${TAVRIN_MSP430_ROUTE})
+if(NOT TAVRIN_MSP430_ROUTE)
   message(WARNING "dos86/TAVRIN.EXE is left out: it needs clang with the msp430 target, "
                   "Python 3 and binutils")
   return()
 endif()
-set(TAVRIN_DOS86_BUILT ON)
-
-set(dos86_translator_dir ${PROJECT_SOURCE_DIR}/tools/msp430_to_8086)
-set(dos86_translator ${dos86_translator_dir}/msp430_to_8086.py)
-# libstdc++'s headers for <string_view>, <array> and <cstdint>; clang's own
-# ahead of glibc's, or std::int32_t comes out 16 bits wide.
-set(dos86_includes -I${dos86_translator_dir} -I${PROJECT_SOURCE_DIR})
-foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  if(dir MATCHES "c\\+\\+")
-    list(APPEND dos86_includes -isystem ${dir})
-  endif()
-endforeach()
-list(APPEND dos86_includes -isystem ${dos86_resource}/include)
-foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  if(dir MATCHES "^/usr/include")
-    list(APPEND dos86_includes -isystem ${dir})
-  endif()
-endforeach()
-set(dos86_flags --target=msp430 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -nostdinc++
-    -Oz -ffunction-sections -fdata-sections ${TAVRIN_WARNINGS})
+set(dos86_flags ${TAVRIN_MSP430_FLAGS} -Oz -ffunction-sections -fdata-sections
+    ${TAVRIN_WARNINGS})
 
 set(TAVRIN_DOS86_PLATFORM_SOURCES
   platform/dos86/start.S
@@ -85,11 +57,11 @@ foreach(source ${dos86_core_sources} ${TAVRIN_DOS86_PLATFORM_SOURCES}
     add_custom_command(
       OUTPUT ${base}.o
       COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND ${TAVRIN_MSP430_CLANG} ${dos86_flags} ${dos86_includes} -S
+      COMMAND ${TAVRIN_MSP430_CLANG} ${dos86_flags} ${TAVRIN_MSP430_INCLUDES} -S
               ${PROJECT_SOURCE_DIR}/${source} -o ${base}.msp430.s -MD -MF ${base}.d
-      COMMAND ${Python3_EXECUTABLE} ${dos86_translator} ${base}.msp430.s -o ${base}.8086.s
+      COMMAND ${Python3_EXECUTABLE} ${TAVRIN_TRANSLATOR} ${base}.msp430.s -o ${base}.8086.s
       COMMAND ${TAVRIN_GNU_AS} --32 -o ${base}.o ${base}.8086.s
-      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${dos86_translator} ${dos86_translator_dir}/cwchar
+      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${TAVRIN_TRANSLATOR} ${TAVRIN_TRANSLATOR_DIR}/cwchar
       DEPFILE ${base}.d
       COMMENT "Translating ${source} to the 8086" VERBATIM)
   endif()
