@@ -1,12 +1,13 @@
 """The instructions of a program's code beyond the 8086's, as objdump shows
-them: for the programs built through the MSP430 route."""
+them."""
 
 import re
 import subprocess
 
-# Opcodes the 8086 lacks: 186 and later forms (push immediate, shifts by an
-# immediate, imul immediate, pusha, popa, bound, ins, outs, enter, leave),
-# two-byte opcodes, and the operand, address and FS/GS prefixes.
+# Opcodes an 8086 does not know or takes for others: 186 and later forms
+# (push immediate, shifts by an immediate, imul immediate, pusha, popa,
+# bound, ins, outs, enter, leave), two-byte opcodes (0Fh is POP CS on an
+# 8086), and the 386's operand, address and FS/GS prefixes.
 NOT_8086 = {0x0F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C,
             0x6D, 0x6E, 0x6F, 0xC0, 0xC1, 0xC8, 0xC9}
 PREFIXES = {0x26, 0x2E, 0x36, 0x3E, 0xF0, 0xF2, 0xF3}

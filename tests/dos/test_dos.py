@@ -6,6 +6,7 @@ import unittest
 import zipfile
 
 import dos_cases
+from disassembly import NOT_8086
 from dos_cases import BANNER, FIRST_RUN, TRAP
 from machines.batch import ERRORLEVELS, files_of, run_tavrin
 from machines.build import built, fresh, header_size
@@ -229,11 +230,6 @@ class Console(unittest.TestCase):
 
 
 class Entry(unittest.TestCase):
-    # Opcodes an 8086 does not know or takes for others: the 386's size
-    # prefixes and two-byte opcodes (0Fh is POP CS), and what the 186 added.
-    NOT_8086 = {0x0F, 0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B,
-                0x6C, 0x6D, 0x6E, 0x6F, 0xC0, 0xC1, 0xC8, 0xC9}
-
     def test_only_8086_instructions_run_until_the_cpu_is_known(self):
         # From the entry up to the third INT 21h: the version, the line that
         # refuses an older CPU or DOS, and the end with ERRORLEVEL 2.
@@ -247,7 +243,7 @@ class Entry(unittest.TestCase):
             if len(parts) < 3 or not parts[0].strip().endswith(":"):
                 continue
             first = int(parts[1].split()[0], 16)
-            self.assertNotIn(first, self.NOT_8086, line)
+            self.assertNotIn(first, NOT_8086, line)
             calls += parts[2].startswith("int") and "0x21" in parts[2]
             if calls == 3:
                 break

@@ -328,8 +328,7 @@ class RealDosMachine(DosFolder, Machine):
         return self._read_from(self.booted_floppy_b(), name)
 
     def floppy_b_names(self):
-        listing = mtools("mdir", "-b", "-i", self.booted_floppy_b(), "::")
-        return sorted(line.split("/")[-1] for line in listing.split())
+        return self._names_on(self.booted_floppy_b())
 
     def report_dos_version(self, major, minor):
         """The batch lines after which programs are told that DOS version:
@@ -399,8 +398,8 @@ class RealDosMachine(DosFolder, Machine):
             self._put_on(floppy_a, "CONFIG.SYS", (self.facts.config + "\r\n").encode() + lines)
         elif config:
             # A tester's own floppy may have none.
-            names = mtools("mdir", "-b", "-i", floppy_a, "::").split()
-            kept = self._read_from(floppy_a, "CONFIG.SYS") if "::/CONFIG.SYS" in names else b""
+            present = self._names_on(floppy_a)
+            kept = self._read_from(floppy_a, "CONFIG.SYS") if "CONFIG.SYS" in present else b""
             self._put_on(floppy_a, "CONFIG.SYS", kept + lines)
 
         disk = os.path.join(self.work, "HD.IMG")
@@ -476,6 +475,11 @@ class RealDosMachine(DosFolder, Machine):
         with open(source, "wb") as f:
             f.write(data)
         mtools("mcopy", "-o", "-i", image, source, "::" + name)
+
+    def _names_on(self, image):
+        """The names of the files in an image's root directory, sorted."""
+        listing = mtools("mdir", "-b", "-i", image, "::")
+        return sorted(line.split("/")[-1] for line in listing.split())
 
     def _read_from(self, image, name):
         target = os.path.join(self.work, "got.bin")
