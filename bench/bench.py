@@ -166,7 +166,8 @@ def xt():
     for (_, _, _, name, goal), (median, least, most, agree) in zip(kinds, found):
         rows.append((f"XT ({xt_speed.XT_CYCLES} cycles): {name}", goal,
                      f"{median:.2f} ticks (median of {xt_speed.RUNS}, "
-                     f"{least:.2f} to {most:.2f}, pause placed by {agree})"))
+                     f"{least:.2f} to {most:.2f}"
+                     + (f", pause placed by {agree})" if agree is not None else ")")))
 
 
 def show(header, table):

@@ -142,7 +142,7 @@ def work_without_pause(spans, cost, paused):
     """Each run's ticks between its two readings, less one reading and, for a
     paused run, less the pause: from its start in its tick to the 29th tick."""
     if not paused:
-        return [end - start - cost for start, end in spans], len(spans)
+        return [end - start - cost for start, end in spans], None
     before, agree = pause_start(spans)
     works = []
     for start, end in spans:
@@ -153,8 +153,9 @@ def work_without_pause(spans, cost, paused):
 
 
 def measure(cputype, program, kind, day=4):
-    """The median ticks of TAVRIN's own work in a run of one kind, and how
-    many runs agreed on where the pause began."""
+    """The median, least and most ticks of TAVRIN's own work in a run of one
+    kind, and how many runs agreed on where the pause began (None for a run
+    without one)."""
     not_due = with_settings(program, p200="3", p204=str(day))
     files = {"TIMES.COM": TIMES_COM, "TAVRIN.EXE": not_due}
     if kind == "console":
