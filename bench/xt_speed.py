@@ -61,7 +61,6 @@ PAUSE_TICKS = 29
 # them: READINGS_PER_STEP more before each run than before the last.
 RUNS = 8
 READINGS_PER_STEP = 2
-SESSION_ATTEMPTS = 3
 
 
 def time_of(line):
@@ -87,17 +86,10 @@ def batch(run_line, before_run=None):
 
 
 def session(cputype, files, lines, day):
-    """The readings of one session. The emulator now and then fails on the
-    CPUs before the 386 whatever the batch does; a session is run again
-    then."""
-    for attempt in range(SESSION_ATTEMPTS):
-        try:
-            after, _ = dosbox_x.session(cputype, "vgaonly", files, lines, day=day,
-                                        cycles=XT_CYCLES)
-            break
-        except AssertionError:
-            if attempt == SESSION_ATTEMPTS - 1:
-                raise
+    """The readings of one session. A session whose emulator failed before
+    its batch began is run once more, as in the tests; one whose batch had
+    begun is never run again."""
+    after, _ = dosbox_x.session(cputype, "vgaonly", files, lines, day=day, cycles=XT_CYCLES)
     after.pop(BATCH_STARTED, None)
     return [time_of(line.decode()) for line in after[TIMES_FILE].split()]
 
