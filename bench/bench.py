@@ -1,5 +1,6 @@
 """Speed and size of both programs; figures only, no pass or fail."""
 
+import concurrent.futures
 import json
 import os
 import re
@@ -9,12 +10,21 @@ import sys
 import tempfile
 
 # The tests' machines, on the PYTHONPATH that bench/run.sh gives.
+import link_maps
+import xt_speed
 from machines import dosbox, real_dos
 from machines.build import built, fresh
 from tavrin_files import DATES, with_settings
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
+# The program for the 8088 and later, built beside the 386 one.
+DOS86 = os.path.join(BUILD, "dos86", "TAVRIN.EXE")
+os.environ.setdefault("TAVRIN_DOSBOX_X_MODULES",
+                      os.path.join(BUILD, "tests", "dosbox_x", "node_modules"))
+# A session of eight paused runs takes some 15 s of emulated time, which at
+# the XT's speed is the host's time too.
+os.environ.setdefault("TAVRIN_DOSBOX_X_TIMEOUT", "240")
 # An MS-DOS 4 floppy of the tester's own, for what TAVRIN and its
 # interpreter hold there; none lies beside the repository.
 MSDOS_IMAGE = os.environ.get("TAVRIN_MSDOS_IMAGE", "")
@@ -78,24 +88,36 @@ def host(work):
 def dos():
     size = os.path.getsize(built("TAVRIN.EXE"))
     rows.append(("DOS: size of TAVRIN.EXE", "at most 6656 bytes", f"{size} bytes"))
+    size = os.path.getsize(DOS86)
+    rows.append(("DOS: size of the 8086 TAVRIN.EXE", "at most 10240 bytes", f"{size} bytes"))
 
-    # FREEMEM.EXE stands in for CHKDSK: first started straight from the batch
-    # file, then by TAVRIN through the command interpreter.
+    held, with_interpreter = memory_while_chkdsk(fresh())
+    rows.append(("DOS: memory TAVRIN holds while CHKDSK runs", "at most 9216 bytes",
+                 f"{held} bytes"))
+    rows.append(("DOS: the same, DOSBox's interpreter included", "none set",
+                 f"{with_interpreter} bytes"))
+    held, with_interpreter = memory_while_chkdsk(open(DOS86, "rb").read())
+    rows.append(("DOS: the same, the 8086 TAVRIN.EXE", "at most 12288 bytes", f"{held} bytes"))
+    rows.append(("DOS: the same, 8086, interpreter included", "none set",
+                 f"{with_interpreter} bytes"))
+    msdos_chkdsk()
+
+
+def memory_while_chkdsk(program):
+    """What the program holds while CHKDSK runs, alone and with the command
+    interpreter it starts. FREEMEM.EXE stands in for CHKDSK: first started
+    straight from the batch file, then by TAVRIN through the interpreter."""
     machine = dosbox.DosMachine()
     try:
         os.remove(machine.path("CHKDSK.BAT"))
         machine.put(built("FREEMEM.EXE"), "CHKDSK.EXE")
-        machine.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
+        machine.write("TAVRIN.EXE", with_settings(program, p200="3", p204="1"))
         machine.run(["CHKDSK", "TAVRIN O > NUL"], day=3)
         lines = [[int(x) for x in line.split()] for line in machine.read("FREE.TXT").splitlines()]
         (direct, _), (through_tavrin, tavrin_alone) = lines
     finally:
         machine.remove()
-    rows.append(("DOS: memory TAVRIN holds while CHKDSK runs", "at most 9216 bytes",
-                 f"{tavrin_alone} bytes"))
-    rows.append(("DOS: the same, DOSBox's interpreter included", "none set",
-                 f"{direct - through_tavrin} bytes"))
-    msdos_chkdsk()
+    return tavrin_alone, direct - through_tavrin
 
 
 def msdos_chkdsk():
@@ -121,11 +143,46 @@ def msdos_chkdsk():
                  f"{free[0] - free[1]} bytes, its COMMAND.COM's share included"))
 
 
+def xt():
+    """TAVRIN's own ticks on DOSBox-X's 8086 at the PC/XT's speed, each kind
+    of run in a session of its own, all at once. The not-due run to the
+    console is the goal's: what every start of the PC but the check days
+    shows. Its pause is left out; a due run's CHKDSK does nothing. DOSBox-X's
+    DOS and BIOS are the emulator's own code and take almost no emulated
+    time, where a real XT's disk and screen would add theirs."""
+    program86 = open(DOS86, "rb").read()
+    program386 = fresh()
+    kinds = [("8086", program86, "console", "not-due run, to the console", "at most 3 ticks"),
+             ("8086", program86, "nul", "the same, to NUL", "none set"),
+             ("8086", program86, "due", "due run, CHKDSK doing nothing", "none set"),
+             ("8086", program86, "refused", "refused run (TAVRIN 8), no pause", "none set"),
+             ("386", program386, "console", "386 TAVRIN.EXE, 386 at 240: not-due, console",
+              "none set"),
+             ("386", program386, "nul", "the same, to NUL", "none set"),
+             ("386", program386, "due", "386 TAVRIN.EXE, due run", "none set"),
+             ("386", program386, "refused", "386 TAVRIN.EXE, refused run", "none set")]
+    with concurrent.futures.ThreadPoolExecutor(len(kinds)) as pool:
+        found = list(pool.map(lambda kind: xt_speed.measure(*kind[:3]), kinds))
+    for (_, _, _, name, goal), (median, least, most, agree) in zip(kinds, found):
+        rows.append((f"XT ({xt_speed.XT_CYCLES} cycles): {name}", goal,
+                     f"{median:.2f} ticks (median of {xt_speed.RUNS}, "
+                     f"{least:.2f} to {most:.2f}"
+                     + (f", pause placed by {agree})" if agree is not None else ")")))
+
+
+def show(header, table):
+    width = [max(len(row[i]) for row in table + [header]) for i in range(len(header))]
+    for row in [header, tuple("-" * w for w in width)] + table:
+        print("  ".join(cell.ljust(w) for cell, w in zip(row, width)).rstrip())
+
+
 with tempfile.TemporaryDirectory() as work:
     host(work)
 dos()
+xt()
 
-header = ("figure", "goal", "measured")
-width = [max(len(row[i]) for row in rows + [header]) for i in range(3)]
-for row in [header, tuple("-" * w for w in width)] + rows:
-    print("  ".join(cell.ljust(w) for cell, w in zip(row, width)).rstrip())
+show(("figure", "goal", "measured"), rows)
+print()
+print("Where the bytes of TAVRIN.EXE go, from the link maps:")
+show(*link_maps.table({"386 TAVRIN.EXE": built("TAVRIN.EXE.map"),
+                       "8086 TAVRIN.EXE": DOS86 + ".map"}))

@@ -30,7 +30,7 @@ CONFIG = """[dosbox]
 machine={machine}
 [cpu]
 cputype={cputype}
-[autoexec]
+{speed}[autoexec]
 mount c . > NUL
 c:
 ECHO batch>{started}
@@ -54,13 +54,16 @@ def setup():
 # in 48 with redirection, 24 at once on 15 CPUs). A session whose emulator
 # failed before its batch began is run once more, as any machine that did
 # not start; one whose batch had begun fails, whatever failed.
-def session(cputype, machine, files, commands, day=4):
+def session(cputype, machine, files, commands, day=4, cycles=None):
     """One DOSBox-X session of the batch lines commands over drive C:
     holding files {name: bytes}; gives the files of C: afterwards and what
-    the console showed."""
+    the console showed. cycles, when given, fixes the CPU's speed at that
+    many instructions a millisecond, on the core that counts each one."""
     timeout, _ = timeouts("DOSBOX_X")
     year, month, date = DATES[day].split()[0].split("-")
-    conf = CONFIG.format(machine=machine, cputype=cputype, date=f"{month}/{date}/{year}",
+    speed = f"core=normal\ncycles=fixed {cycles}\n" if cycles else ""
+    conf = CONFIG.format(machine=machine, cputype=cputype, speed=speed,
+                         date=f"{month}/{date}/{year}",
                          started=BATCH_STARTED, done=DONE, commands="\n".join(commands))
     job = {"conf": conf, "started": BATCH_STARTED, "done": DONE, "seconds": timeout,
            "files": {name: base64.b64encode(data).decode() for name, data in files.items()}}
