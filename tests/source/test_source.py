@@ -165,7 +165,7 @@ class DosLayer(unittest.TestCase):
         self.assertIn("console.S", headed)
         for name, routines in headed.items():
             with self.subTest(file=name):
-                self.assertIn(name, files)
+                self.assertIn(name, sorted(files))
                 self.assertLessEqual(routines, global_symbols(files[name]))
         for name, text in files.items():
             if name not in (SHARED_FILE, ENTRY_FILE):
