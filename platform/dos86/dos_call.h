@@ -70,8 +70,10 @@ DOS_ROUTINE std::uint16_t psp_copy_tail(char* tail);
 DOS_ROUTINE std::uint32_t environment_block();
 DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_t readable,
                                                 char* text);
-DOS_ROUTINE int dos_day_of_week();
 DOS_ROUTINE [[noreturn]] void dos_end_program(std::uint8_t status);
+
+// date.S
+DOS_ROUTINE int dos_day_of_week();
 
 // exec.S: runs the command interpreter whose path lies at path (its segment
 // in the upper half) with "/C command"; a failure to start it goes to the

@@ -1,5 +1,5 @@
 # The PSP and the environment block: the command tail, the environment's
-# place and size, texts copied out of it; the date; the end of the program.
+# place and size, texts copied out of it; the end of the program.
 # The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
@@ -97,15 +97,6 @@ environment_copy_text:
 4:      pop     %ds
         pop     %di
         pop     %si
-        ret
-
-# int dos_day_of_week(): the day of the week of DOS's date, 0 = Sunday.
-        .globl  dos_day_of_week
-dos_day_of_week:
-        mov     $0x2A, %ah
-        call    dos_unchecked
-        mov     %al, %bl
-        xor     %bh, %bh
         ret
 
 # void dos_end_program(uint8_t status): every handle is closed first, while
