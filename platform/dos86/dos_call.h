@@ -25,12 +25,17 @@
 //                  with DOS's number for it
 //   fail_with      the error trap, with DOS's error number in AX
 // all of them in dos.S, with the state they share.
+//
+// Each other assembly file holds one kind's routines, after its platform
+// header (exec.S: command.h's), and uses nothing of another kind's file but
+// what dos.S shares; start.S is the entry. The numbers about DOS's and the
+// BIOS's layouts are in dos_numbers.h, for the assembly and the C++ alike.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dos/dos_numbers.h"
+#include "platform/dos86/dos_numbers.h"
 
 #define DOS_ROUTINE extern "C"
 
