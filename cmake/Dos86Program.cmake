@@ -21,6 +21,7 @@ set(TAVRIN_DOS86_PLATFORM_SOURCES
   platform/dos86/files.S
   platform/dos86/memory.S
   platform/dos86/clock.S
+  platform/dos86/date.S
   platform/dos86/process.S
   platform/dos86/exec.S
   platform/dos86/clock.cpp

@@ -1,9 +1,7 @@
 # The BIOS's tick count and the wait between two of its ticks. The rules are
 # in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
-
-TICK_COUNT = 0x6C
+#include "platform/dos86/dos_numbers.h"
 
         .code16
         .arch   i8086
@@ -17,8 +15,8 @@ clock_ticks:
         mov     %ax, %es
         pushf
         cli
-        mov     %es:TICK_COUNT, %bx
-        mov     %es:TICK_COUNT + 2, %cx
+        mov     %es:BIOS_TICK_COUNT, %bx
+        mov     %es:BIOS_TICK_COUNT + 2, %cx
         popf
         push    %cs
         pop     %es

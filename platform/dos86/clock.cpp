@@ -1,7 +1,7 @@
 #include "platform/clock.h"
 
-#include "platform/dos/ticks.h"
 #include "platform/dos86/dos_call.h"
+#include "platform/dos86/ticks.h"
 
 void WaitElapsed(std::uint32_t milliseconds) {
   const std::uint32_t ticks = TicksToWait(milliseconds);

@@ -2,17 +2,12 @@
 # when standard output is the console itself; plain bytes through DOS when it
 # is redirected to a file or another device. The rules are in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
+#include "platform/dos86/dos_numbers.h"
 
-STANDARD_OUTPUT = 1
-IS_DEVICE_AND_CONSOLE_OUTPUT = 0x82
+IS_DEVICE_AND_CONSOLE_OUTPUT = DOS_DEVICE_INFO_DEVICE | DOS_DEVICE_INFO_CONSOLE_OUTPUT
 UNKNOWN = 0
 SCREEN = 1
 REDIRECTED = 2
-# In the BIOS data area: the page shown, and the cursor of each page (its
-# column, then its row).
-ACTIVE_PAGE = 0x62
-CURSOR_POSITIONS = 0x50
 # The attribute of text that nobody coloured.
 PLAIN_ATTRIBUTE = 0x07
 
@@ -30,7 +25,7 @@ output_is_screen:
         push    %bx
         push    %dx
         mov     $0x4400, %ax
-        mov     $STANDARD_OUTPUT, %bx
+        mov     $DOS_STANDARD_OUTPUT, %bx
         call    dos_unchecked
         mov     $REDIRECTED, %al
         jc      1f
@@ -41,7 +36,7 @@ output_is_screen:
 1:      mov     %al, output
         mov     $BIOS_DATA_SEGMENT, %bx
         mov     %bx, %es
-        mov     %es:ACTIVE_PAGE, %bl
+        mov     %es:BIOS_ACTIVE_PAGE, %bl
         mov     %bl, page
         push    %cs
         pop     %es
@@ -88,7 +83,7 @@ write_text:
         loop    1b
 2:      pop     %si
         ret
-3:      mov     $STANDARD_OUTPUT, %bx
+3:      mov     $DOS_STANDARD_OUTPUT, %bx
         call    write_all
         # The column is counted here: DOS tells no position for a file.
         jcxz    2b
@@ -125,8 +120,8 @@ console_column:
         mov     %ax, %es
         mov     page, %bl
         xor     %bh, %bh
-        add     %bx, %bx
-        mov     %es:CURSOR_POSITIONS(%bx), %bl
+        add     %bx, %bx                # a column and a row for each page
+        mov     %es:BIOS_CURSOR_POSITIONS(%bx), %bl
         xor     %bh, %bh
         push    %cs
         pop     %es

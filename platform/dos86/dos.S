@@ -2,13 +2,7 @@
 # checked call and the error trap, the critical-error handler, the state and
 # the buffers. The rules are in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
-
-ANSWER_IGNORE = 0
-# DOS's extended errors for the critical errors 0 to 12: 19 write-protected,
-# 21 drive not ready, and so on.
-CRITICAL_ERROR_BASE = 19
-ZEROS_SIZE = 16
+#include "platform/dos86/dos_numbers.h"
 
         .code16
         .arch   i8086
@@ -21,11 +15,11 @@ ZEROS_SIZE = 16
 critical_error:
         push    %ax
         mov     %di, %ax
-        add     $CRITICAL_ERROR_BASE, %al
+        add     $DOS_CRITICAL_ERROR_BASE, %al
         mov     %al, %cs:critical_error_code
         pop     %ax
-        test    $0x08, %ah              # may this call fail?
-        mov     $ANSWER_IGNORE, %al
+        test    $DOS_CRITICAL_MAY_FAIL, %ah
+        mov     $DOS_CRITICAL_IGNORE, %al
         jz      1f
         mov     %cs:fail_answer, %al
 1:      iret
@@ -106,7 +100,7 @@ far_byte:
 
         .bss
         .globl  psp_segment, dos_commits, may_halt, critical_error_code, fail_answer
-        .globl  zeros, temporary_path, exec_tail_text
+        .globl  zeros, zeros_size, temporary_path, exec_tail_text
 psp_segment:
         .word   0
 # Nonzero from DOS 3.3 on: files.S commits with AH=68h.
@@ -120,8 +114,9 @@ critical_error_code:
 fail_answer:
         .byte   0
 # Zero bytes, never written: a file's gap, and the blank FCBs of EXEC.
+zeros_size = 16
 zeros:
-        .fill   ZEROS_SIZE, 1, 0
+        .fill   zeros_size, 1, 0
 # Before EXEC builds its tail here, the settings file's temporary name lies
 # here while the file is created: the two never meet.
 temporary_path:

@@ -25,12 +25,17 @@
 //                  with DOS's number for it
 //   fail_with      the error trap, with DOS's error number in AX
 // all of them in dos.S, with the state they share.
+//
+// Each other assembly file holds one kind's routines, after its platform
+// header (exec.S: command.h's), and uses nothing of another kind's file but
+// what dos.S shares; start.S is the entry. The numbers about DOS's and the
+// BIOS's layouts are in dos_numbers.h, for the assembly and the C++ alike.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dos/dos_numbers.h"
+#include "platform/dos86/dos_numbers.h"
 
 #define DOS_ROUTINE extern "C"
 
@@ -70,8 +75,10 @@ DOS_ROUTINE std::uint16_t psp_copy_tail(char* tail);
 DOS_ROUTINE std::uint32_t environment_block();
 DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_t readable,
                                                 char* text);
-DOS_ROUTINE int dos_day_of_week();
 DOS_ROUTINE [[noreturn]] void dos_end_program(std::uint8_t status);
+
+// date.S
+DOS_ROUTINE int dos_day_of_week();
 
 // exec.S: runs the command interpreter whose path lies at path (its segment
 // in the upper half) with "/C command"; a failure to start it goes to the

@@ -1,9 +1,6 @@
 # EXEC of the command interpreter. The rules are in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
-
-# In the PSP: the critical-error handler in force when TAVRIN started.
-PSP_CRITICAL_ERROR_VECTOR = 0x12
+#include "platform/dos86/dos_numbers.h"
 
         .code16
         .arch   i8086
@@ -51,7 +48,7 @@ dos_exec:
         push    %ds
         push    %dx
         mov     %cs:psp_segment, %es
-        lds     %es:PSP_CRITICAL_ERROR_VECTOR, %dx
+        lds     %es:DOS_PSP_CRITICAL_ERROR_VECTOR, %dx
         mov     $0x2524, %ax
         call    dos_unchecked
         pop     %dx

@@ -1,10 +1,9 @@
 # Files by handle. The rules are in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
+#include "platform/dos86/dos_numbers.h"
 
 FROM_START = 0
 FROM_END = 2
-ZEROS_SIZE = 16
 
         .code16
         .arch   i8086
@@ -138,7 +137,7 @@ file_fill_to:
         sub     %ax, %si
         sbb     %dx, %di
         jb      3f
-1:      mov     $ZEROS_SIZE, %cx
+1:      mov     $zeros_size, %cx
         test    %di, %di
         jnz     2f
         cmp     %cx, %si

@@ -1,18 +1,8 @@
 # The PSP and the environment block: the command tail, the environment's
-# place and size, texts copied out of it; the date; the end of the program.
+# place and size, texts copied out of it; the end of the program.
 # The rules are in dos_call.h.
 
-#include "platform/dos/dos_numbers.h"
-
-TAIL_LENGTH = 0x80
-TAIL = 0x81
-ENVIRONMENT_SEGMENT = 0x2C
-# DOS keeps an environment block within 32 KiB.
-ENVIRONMENT_LIMIT = 32768
-# The handles of a program's PSP, as DOS gives them.
-HANDLES = 20
-# A block's size in paragraphs, in the memory control block just before it.
-BLOCK_PARAGRAPHS = 3
+#include "platform/dos86/dos_numbers.h"
 
         .code16
         .arch   i8086
@@ -27,13 +17,13 @@ psp_copy_tail:
         push    %ds
         mov     %bx, %di
         mov     psp_segment, %ds
-        mov     TAIL_LENGTH, %cl
+        mov     DOS_PSP_TAIL_LENGTH, %cl
         xor     %ch, %ch
         cmp     $DOS_TAIL_LIMIT, %cx
         jbe     1f
         mov     $DOS_TAIL_LIMIT, %cx
 1:      mov     %cx, %bx
-        mov     $TAIL, %si
+        mov     $DOS_PSP_TAIL, %si
         rep movsb
         pop     %ds
         pop     %di
@@ -46,17 +36,18 @@ psp_copy_tail:
         .globl  environment_block
 environment_block:
         mov     psp_segment, %es
-        mov     %es:ENVIRONMENT_SEGMENT, %bx
+        mov     %es:DOS_PSP_ENVIRONMENT, %bx
         xor     %cx, %cx
         test    %bx, %bx
         jz      1f
+        # Its size, from its memory control block, the paragraph before it.
         dec     %bx
         mov     %bx, %es
         inc     %bx
-        mov     %es:BLOCK_PARAGRAPHS, %cx
-        cmp     $ENVIRONMENT_LIMIT / 16, %cx
+        mov     %es:DOS_MCB_PARAGRAPHS, %cx
+        cmp     $DOS_ENVIRONMENT_LIMIT / 16, %cx
         jb      2f
-        mov     $ENVIRONMENT_LIMIT / 16, %cx
+        mov     $DOS_ENVIRONMENT_LIMIT / 16, %cx
 2:
 .rept   4
         shl     %cx
@@ -99,16 +90,8 @@ environment_copy_text:
         pop     %si
         ret
 
-# int dos_day_of_week(): the day of the week of DOS's date, 0 = Sunday.
-        .globl  dos_day_of_week
-dos_day_of_week:
-        mov     $0x2A, %ah
-        call    dos_unchecked
-        mov     %al, %bl
-        xor     %bh, %bh
-        ret
-
-# void dos_end_program(uint8_t status): every handle is closed first, while
+# void dos_end_program(uint8_t status): every handle of the PSP's table, as
+# DOS gives it, is closed first, while
 # TAVRIN's own critical-error handler is in force. DOS would close them after
 # putting the shell's handler back, and a disk that fails as DOS flushes
 # what was written, after the error trap too, would ask at boot. Whatever
@@ -116,7 +99,7 @@ dos_day_of_week:
         .globl  dos_end_program
 dos_end_program:
         mov     %bl, %al
-        mov     $HANDLES - 1, %bx
+        mov     $DOS_PSP_HANDLES - 1, %bx
 1:      push    %ax
         mov     $0x3E, %ah
         call    dos_unchecked

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/dos/environment.h"
 #include "platform/dos86/dos_call.h"
+#include "platform/dos86/environment.h"
 
 // The block and a reader of its bytes, for the searches of environment.h.
 // Each read names the block's segment itself, so that no other read of

@@ -2,7 +2,7 @@
 // it can check they lie in the header's padding: the size of this section is
 // the last position an interval command writes, the longest tail DOS passes
 // stored from the interval position on.
-#include "platform/dos/dos_numbers.h"
+#include "platform/dos86/dos_numbers.h"
 #include "settings/settings_bytes.h"
 
 namespace {

@@ -1,11 +1,12 @@
 # Real-mode entry: the code that must run before the compiled C++ may. The
 # rules that every assembly routine keeps are in dos_call.h.
 
+#include "platform/dos86/dos_numbers.h"
+
 # DOS 3.1 is the first to take Fail as an answer to a critical error, DOS
 # 3.3 the first to commit a file's written bytes (AH=68h).
 FIRST_DOS_WITH_FAIL = 0x030A
 FIRST_DOS_WITH_COMMIT = 0x031E
-ANSWER_FAIL = 3
 # As after the error trap.
 EXIT_AFTER_ERROR = 2
 
@@ -74,7 +75,7 @@ run:    xchg    %al, %ah
         mov     %al, may_halt
         cmp     $FIRST_DOS_WITH_FAIL, %dx
         jb      3f
-        movb    $ANSWER_FAIL, fail_answer
+        movb    $DOS_CRITICAL_FAIL, fail_answer
         cmp     $FIRST_DOS_WITH_COMMIT, %dx
         jb      3f
         movb    $1, dos_commits

@@ -71,3 +71,103 @@ class Layers(unittest.TestCase):
             with self.subTest(folder=folder):
                 found = included_layers(folder)
                 self.assertEqual(set(found), named, found)
+
+
+# The DOS layer's assembly: a file for each kind of operation, named after
+# its platform header (EXEC of the command interpreter after command.h), the
+# entry, and the one file of what they all share.
+DOS_LAYER = os.path.join(SOURCE, "platform", "dos86")
+SHARED_FILE = "dos.S"
+ENTRY_FILE = "start.S"
+KIND_HEADERS = {"exec.S": "command.h"}
+GLOBAL = re.compile(r"^\s*\.glob(?:a)?l\s+(.+)$", re.M)
+DEFINED = re.compile(r"^\s*([A-Za-z_]\w*)\s*(?::|=)", re.M)
+WORD = re.compile(r"\b[A-Za-z_]\w*\b")
+# A routine's declaration in dos_call.h, and the heading that names its file.
+DECLARED = re.compile(r"^DOS_ROUTINE .*?\b(\w+)\(", re.M)
+FILE_HEADING = re.compile(r"^// (\w+\.S)\b", re.M)
+
+
+def assembly_files():
+    """{file name: its text with comments, strings and preprocessor lines
+    taken out}, for each .S file of the DOS layer."""
+    files = {}
+    for path in sorted(glob.glob(os.path.join(DOS_LAYER, "*.S"))):
+        with open(path) as f:
+            text = f.read()
+        text = re.sub(r"^\s*#.*$", "", text, flags=re.M)
+        text = re.sub(r'"(?:[^"\\]|\\.)*"', '""', text)
+        text = re.sub(r"#.*$", "", text, flags=re.M)
+        files[os.path.basename(path)] = text
+    return files
+
+
+def global_symbols(text):
+    return {name.strip() for names in GLOBAL.findall(text) for name in names.split(",")}
+
+
+def cross_references(files):
+    """(user, symbol, owner) for each global symbol of one file that another
+    file names; a file's own definition of a name is not a use of another's."""
+    owners = {symbol: name for name, text in files.items() for symbol in global_symbols(text)}
+    found = []
+    for user, text in files.items():
+        own = set(DEFINED.findall(text))
+        for symbol in sorted(set(WORD.findall(text)) - own):
+            owner = owners.get(symbol)
+            if owner is not None and owner != user:
+                found.append((user, symbol, owner))
+    return found
+
+
+def routines_by_heading():
+    """{file named by a heading of dos_call.h: the routines declared under it},
+    a heading reaching to the next blank line."""
+    with open(os.path.join(DOS_LAYER, "dos_call.h")) as f:
+        text = f.read()
+    headed = {}
+    heading = None
+    for line in text.splitlines():
+        if not line.strip():
+            heading = None
+        named = FILE_HEADING.match(line)
+        if named:
+            heading = named.group(1)
+        declared = DECLARED.match(line)
+        if declared and heading is not None:
+            headed.setdefault(heading, set()).add(declared.group(1))
+    return headed
+
+
+class DosLayer(unittest.TestCase):
+    def test_each_assembly_file_is_a_kinds_the_entry_or_the_shared_one(self):
+        headers = {os.path.basename(p) for p in glob.glob(os.path.join(SOURCE, "platform", "*.h"))}
+        for name in assembly_files():
+            if name in (SHARED_FILE, ENTRY_FILE):
+                continue
+            with self.subTest(file=name):
+                self.assertIn(KIND_HEADERS.get(name, name[:-len(".S")] + ".h"), headers)
+
+    def test_only_the_shared_files_symbols_are_used_by_another_file(self):
+        files = assembly_files()
+        self.assertIn(SHARED_FILE, files)
+        uses = cross_references(files)
+        # The rule must see the uses that are allowed, or it sees nothing.
+        self.assertIn(("exec.S", "psp_segment", SHARED_FILE), uses)
+        self.assertEqual([use for use in uses if use[2] != SHARED_FILE], [])
+
+    def test_each_routine_is_declared_under_the_heading_of_its_file(self):
+        # A kind's routines are there for the C++ alone, so dos_call.h declares
+        # each of them, under its file's name; of the shared file's, those the
+        # C++ calls.
+        files = assembly_files()
+        headed = routines_by_heading()
+        self.assertIn("console.S", headed)
+        for name, routines in headed.items():
+            with self.subTest(file=name):
+                self.assertIn(name, sorted(files))
+                self.assertLessEqual(routines, global_symbols(files[name]))
+        for name, text in files.items():
+            if name not in (SHARED_FILE, ENTRY_FILE):
+                with self.subTest(file=name):
+                    self.assertEqual(global_symbols(text), headed.get(name, set()))
