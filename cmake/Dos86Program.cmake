@@ -52,7 +52,7 @@ foreach(source ${dos86_core_sources} ${TAVRIN_DOS86_PLATFORM_SOURCES}
       COMMAND ${TAVRIN_MSP430_CLANG} -E -P -x assembler-with-cpp -I${PROJECT_SOURCE_DIR}
               ${PROJECT_SOURCE_DIR}/${source} -o ${base}.s
       COMMAND ${TAVRIN_GNU_AS} --32 -o ${base}.o ${base}.s
-      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/platform/dos/dos_numbers.h
+      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/platform/dos86/dos_numbers.h
       COMMENT "Assembling ${source} for the 8086" VERBATIM)
   else()
     add_custom_command(
