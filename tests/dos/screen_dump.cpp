@@ -17,7 +17,10 @@ extern "C" [[noreturn]] void DosMain() {
   // The BIOS data area: the mode, the columns, the last row and the page's start.
   const std::uint8_t mode = PeekByte(BIOS_DATA_SEGMENT, 0x49);
   const std::uint16_t columns = PeekWord(BIOS_DATA_SEGMENT, 0x4A);
-  const std::uint16_t rows = PeekByte(BIOS_DATA_SEGMENT, 0x84) + 1;
+  // A BIOS before the EGA's keeps no last row there (0): its text modes
+  // have 25 rows.
+  const std::uint8_t lastRow = PeekByte(BIOS_DATA_SEGMENT, 0x84);
+  const std::uint16_t rows = lastRow == 0 ? 25 : lastRow + 1;
   const std::uint16_t pageStart = PeekWord(BIOS_DATA_SEGMENT, 0x4E);
   const std::uint16_t segment =
       mode == MONOCHROME_MODE ? MONOCHROME_TEXT_SEGMENT : COLOUR_TEXT_SEGMENT;
