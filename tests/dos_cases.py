@@ -92,7 +92,7 @@ class UpperHalves(Case):
     each, every path in its own directory, all on a Thursday (4), its text
     on the screen through the video BIOS as at a real start of the machine."""
 
-    NEEDS = {"runs_tavrin", "resident"}
+    NEEDS = {"runs_tavrin", "resident", "upper_halves"}
     DAY = 4
     MODES = ["B", "D"]
     # What a mode needs beyond the class's: with D, a shell that goes on.
@@ -213,16 +213,23 @@ class Screen(Case):
                 return set(attributes[at:at + len(text)])
         self.fail(f"{text!r} is not on the screen")
 
+    # The video BIOS's own attribute bytes: light red 0Ch and green 02h for
+    # the help, the weekday's number for the countdown (Thursday 4). On a
+    # monochrome display no colour is set: each stays white on black, 07h,
+    # as CLS left it.
+    COLOURS = [(b"The syntax for TAVRIN is:", 0x0C), (b"When you start using TAVRIN", 0x02),
+               (b"more days for CHKDSK", 0x04)]
+    PLAIN = 0x07
+
     def test_help_and_weekday_colours(self):
-        # The video BIOS's own attribute bytes: light red 0Ch and green 02h
-        # for the help, the weekday's number for the countdown (Thursday 4).
         m = self.Machine(self)
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="4"))
         m.run(["CLS", "TAVRIN ?", "TAVRIN", "SCREEN"], day=4)
         rows = m.screen()
-        self.assertEqual(self.attributes_of(rows, b"The syntax for TAVRIN is:"), {0x0C})
-        self.assertEqual(self.attributes_of(rows, b"When you start using TAVRIN"), {0x02})
-        self.assertEqual(self.attributes_of(rows, b"more days for CHKDSK"), {0x04})
+        for text, colour in self.COLOURS:
+            with self.subTest(text=text):
+                shown = self.PLAIN if self.Machine.monochrome() else colour
+                self.assertEqual(self.attributes_of(rows, text), {shown})
         usage = [chars for chars, _ in rows if b"TAVRIN [n] [O]" in chars][0]
         self.assertEqual(usage.index(b"TAVRIN [n] [O]"), 19)
 

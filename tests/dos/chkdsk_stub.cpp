@@ -21,6 +21,11 @@ constexpr std::uint16_t STANDARD_OUTPUT = 1;
 constexpr std::uint16_t FIRST_OWN_HANDLE = 5;
 constexpr std::uint16_t HANDLES = 20;
 
+std::uint16_t Append(char* line, std::uint16_t length, std::string_view text) {
+  for (const char c : text) line[length++] = c;
+  return length;
+}
+
 }  // namespace
 
 extern "C" [[noreturn]] void DosMain() {
@@ -35,19 +40,16 @@ extern "C" [[noreturn]] void DosMain() {
     if (c < ' ' || c > '~') break;
     line[length++] = static_cast<char>(c);
   }
-  const auto append = [&](std::string_view text) {
-    for (const char c : text) line[length++] = c;
-  };
   const std::uint8_t tailLength = PeekByte(psp_segment, PSP_TAIL_LENGTH);
   if (tailLength > 0) {
-    append(" for");
+    length = Append(line, length, " for");
     for (std::uint16_t at = 0; at < tailLength; ++at)
       line[length++] = static_cast<char>(PeekByte(psp_segment, PSP_TAIL + at));
   }
   // Device information (AX=4400h) fails only for a handle that is not open.
   for (std::uint16_t handle = FIRST_OWN_HANDLE; handle < HANDLES; ++handle) {
     if (Call(0x4400, handle).carry) continue;
-    append(" and got handle ");
+    length = Append(line, length, " and got handle ");
     line[length++] = static_cast<char>('0' + handle / 10);
     line[length++] = static_cast<char>('0' + handle % 10);
   }

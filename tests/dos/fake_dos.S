@@ -40,12 +40,14 @@ READ_ERROR_IN_DIRECTORY = 0x04
 DRIVE_C = 2
 
         .code16
+        .arch   i8086
         .section .text.start, "ax"
         .globl  _start
 _start:
         # DS = ES = the PSP. The letters of the tail.
         mov     $0x81, %si
-        movzbw  0x80, %cx
+        mov     0x80, %cl
+        xor     %ch, %ch
         xor     %bx, %bx                # BL: the mode, BH: a query
 1:      jcxz    3f
         lodsb
@@ -87,7 +89,8 @@ _start:
         int     $0x21
         # Resident: the PSP and the image.
         mov     $image_end + 15, %dx
-        shr     $4, %dx
+        mov     $4, %cl
+        shr     %cl, %dx
         add     $16, %dx
         mov     $0x3100, %ax
         int     $0x21
@@ -122,7 +125,8 @@ hook:   cmp     $QUERY, %ax
         pop     %es
         mov     $ANSWER, %ax
         mov     $log, %bx
-        movzbw  %cs:log_length, %cx
+        mov     %cs:log_length, %cl
+        xor     %ch, %ch
         iret
 1:      cmp     $0x30, %ah
         je      version
@@ -230,7 +234,8 @@ raise_critical:
 
 # Appends AL to the log.
 note:   push    %bx
-        movzbw  %cs:log_length, %bx
+        mov     %cs:log_length, %bl
+        xor     %bh, %bh
         cmp     $LOG_SIZE, %bx
         jae     1f
         mov     %al, %cs:log(%bx)

@@ -1,36 +1,48 @@
-// What the DOS test helpers share: they start through TAVRIN's own start-up
-// code, which calls DosMain, and call DOS with registers in and out. They
-// need no error trap.
+// What the DOS test helpers share: they start through helper_calls.S, which
+// calls DosMain, and call DOS with registers in and out. They need no error
+// trap. Built for the 8086 as TAVRIN.EXE is (cmake/Dos86Program.cmake).
 #pragma once
 
 #include <cstdint>
 
-#include "platform/dos/dos_call.h"
+#include "platform/dos86/dos_numbers.h"
 
+// What DOS gave back, the carry as a word, 1 or 0: the translator stores
+// no single byte on the stack.
 struct Registers {
   std::uint16_t ax, bx, cx, dx;
-  bool carry;
+  std::uint16_t carry;
 };
 
-inline Registers Call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
-                      std::uint16_t dx = 0) {
-  bool carry;
-  asm volatile("int $0x21\n\tcld"
-               : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "=@ccc"(carry)
-               :
-               : "memory");
-  return {ax, bx, cx, dx, carry};
+// helper_calls.S
+extern "C" {
+// Set by the start-up: the segment of the program's PSP.
+extern std::uint16_t psp_segment;
+// Each gives the carry DOS returned, 1 or 0; the registers go back into the
+// record.
+std::uint16_t dos_call(Registers* registers);
+std::uint16_t dos_call_with_es(Registers* registers, std::uint16_t* es);
+// Memory outside the program's own segment, read anew at every call: the
+// BIOS and DOS change it behind the compiler's back.
+std::uint16_t far_word(std::uint16_t segment, std::uint16_t offset);
+std::uint8_t far_byte(std::uint16_t segment, std::uint16_t offset);
+}
+
+// Inlined: a call of its own would pass its last argument on the stack, in a
+// form the translator does not know.
+[[gnu::always_inline]] inline Registers Call(std::uint16_t ax, std::uint16_t bx = 0,
+                                             std::uint16_t cx = 0, std::uint16_t dx = 0) {
+  Registers registers{ax, bx, cx, dx, 0};
+  registers.carry = dos_call(&registers);
+  return registers;
 }
 
 // A call that takes ES (AH=4Ah, 49h) or gives it back (AH=35h), in and out.
-inline Registers CallWithEs(std::uint16_t ax, std::uint16_t bx, std::uint16_t& es) {
-  bool carry;
-  asm volatile(
-      "pushw %%es\n\tmovw %w[es], %%es\n\tint $0x21\n\tcld\n\tmovw %%es, %w[es]\n\tpopw %%es"
-      : "+a"(ax), "+b"(bx), [es] "+r"(es), "=@ccc"(carry)
-      :
-      : "memory");
-  return {ax, bx, 0, 0, carry};
+[[gnu::always_inline]] inline Registers CallWithEs(std::uint16_t ax, std::uint16_t bx,
+                                                   std::uint16_t& es) {
+  Registers registers{ax, bx, 0, 0, 0};
+  registers.carry = dos_call_with_es(&registers, &es);
+  return {registers.ax, registers.bx, 0, 0, registers.carry};
 }
 
 [[noreturn]] inline void Exit(std::uint8_t status) {
@@ -44,11 +56,12 @@ inline Registers CallWithEs(std::uint16_t ax, std::uint16_t bx, std::uint16_t& e
   __builtin_unreachable();
 }
 
-// A word of memory outside the program's own segment.
 inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-  std::uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%w2), %0" : "=r"(value) : "r"(segment), "b"(offset));
-  return value;
+  return far_word(segment, offset);
+}
+
+inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+  return far_byte(segment, offset);
 }
 
 // Where the program's block ends: the image, then the stack.

@@ -14,6 +14,7 @@ OPTIONS = {
     "pre_386": "a CPU before the 386, which TAVRIN refuses",
     "reported_version": "programs told a DOS version of the case's choice",
     "resident": "a resident helper of ours started from the batch",
+    "upper_halves": "registers with upper halves (an 80386 or later)",
     "halves_from_dos": "a shell that goes on when DOS hands back changed upper halves",
     "comspec": "COMSPEC set by the batch for one line",
     "floppy_b": "a second floppy B: of the run's own",
@@ -67,6 +68,12 @@ class Machine:
     @classmethod
     def name(cls):
         return cls.NAME
+
+    @classmethod
+    def monochrome(cls):
+        """Whether its display is a monochrome one, which TAVRIN shows no
+        colour on."""
+        return False
 
 
 def left_out(machine, needs):

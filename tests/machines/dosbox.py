@@ -48,8 +48,8 @@ class DosMachine(DosFolder, Machine):
     """Drive C: of a DOSBox machine, with a CHKDSK stub batch file."""
 
     NAME = "DOSBox"
-    OFFERS = {"runs_tavrin", "reported_version", "resident", "halves_from_dos", "comspec",
-              "screen", "small_environment", "dosbox"}
+    OFFERS = {"runs_tavrin", "reported_version", "resident", "upper_halves", "halves_from_dos",
+              "comspec", "screen", "small_environment", "dosbox"}
     COMSPEC = "Z:\\COMMAND.COM"
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):

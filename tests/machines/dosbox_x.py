@@ -25,6 +25,8 @@ from tavrin_files import DATES
 SESSION_JS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "dosbox_x_session.js")
 DONE = "DONE.TXT"
 PRE_386_CPUS = ("8086", "80186", "286")
+# The cards whose display is monochrome: text mode 7, at B000h.
+MONOCHROME_CARDS = ("hercules", "mda")
 
 CONFIG = """[dosbox]
 machine={machine}
@@ -110,15 +112,17 @@ class DosboxXMachine(DosFolder, Machine):
         return "DOSBox-X ({}, {})".format(*setup())
 
     @classmethod
+    def monochrome(cls):
+        return setup()[1] in MONOCHROME_CARDS
+
+    @classmethod
     def offered(cls):
         if setup()[0] in PRE_386_CPUS and not os.environ.get("TAVRIN_DOS_FOR_8086"):
             return frozenset({"pre_386"})
+        offers = {"runs_tavrin", "reported_version", "resident", "comspec", "screen"}
         if setup()[0] in PRE_386_CPUS:
-            # The helpers that make a resident, a DOS 2 or a screen dump are
-            # 386 programs still: only what needs none of them.
-            return frozenset({"runs_tavrin", "comspec"})
-        return frozenset({"runs_tavrin", "reported_version", "resident", "halves_from_dos",
-                          "comspec", "screen"})
+            return frozenset(offers)
+        return frozenset(offers | {"upper_halves", "halves_from_dos"})
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE", cputype=None, card=None):
         super().__init__(test, tavrin_at)

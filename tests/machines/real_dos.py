@@ -115,10 +115,11 @@ FAT16_PARTITION = 0x06
 FAT16_DISK = (16, FAT16_PARTITION, DISK_SECTORS - PARTITION_START, ())
 
 
-# What every kernel's machine offers on which TAVRIN runs.
-RUNS_TAVRIN = frozenset({"runs_tavrin", "reported_version", "resident", "comspec", "floppy_b",
-                         "hard_disk", "screen", "config_sys", "serial_none",
-                         "small_environment"})
+# What every kernel's machine offers on which TAVRIN runs; QEMU's PC has
+# a 386 or later.
+RUNS_TAVRIN = frozenset({"runs_tavrin", "reported_version", "resident", "upper_halves",
+                         "comspec", "floppy_b", "hard_disk", "screen", "config_sys",
+                         "serial_none", "small_environment"})
 
 
 class Kernel(NamedTuple):
@@ -171,7 +172,7 @@ KERNELS = {
     # refuses a DOS 2.
     "msdos2": Kernel(echo_off="ECHO OFF", program="{}", path="A:\\", comspec="\\COMMAND.COM",
                      disk=(12, 0x01, 40001, ("-s", "16", "-r", "512")),
-                     offers=frozenset({"dos_2", "hard_disk"})),
+                     offers=frozenset({"dos_2", "hard_disk", "upper_halves"})),
 }
 
 _hard_disk_templates = {}
