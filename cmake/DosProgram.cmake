@@ -1,14 +1,19 @@
-# Builds dos/TAVRIN.EXE: freestanding 16-bit code, our own start-up code,
-# linker script and MZ header; no library of any DOS compiler. It is
-# compiled and linked by custom commands with the command lines of
-# cmake/DosCompiler.cmake, so that none of the host's flags reach it.
+# Builds dos/TAVRIN.EXE: the core and the DOS layer of platform/dos, 8086
+# code throughout, by the route of cmake/DosCompiler.cmake; our own
+# start-up code, linker script and MZ header, no library of any DOS
+# compiler. It is compiled and linked by custom commands, so that none of
+# the host's flags reach it.
 
 set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/start.S
   platform/dos/dos.S
   platform/dos/console.S
   platform/dos/files.S
+  platform/dos/memory.S
+  platform/dos/clock.S
+  platform/dos/date.S
   platform/dos/process.S
+  platform/dos/exec.S
   platform/dos/clock.cpp
   platform/dos/command.cpp
   platform/dos/console.cpp
@@ -18,42 +23,62 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/main.cpp
   platform/dos/memory.cpp
   platform/dos/process.cpp
-  platform/dos/runtime.cpp
   platform/dos/settings_layout.cpp)
 
-# tavrin_dos_program(name output sources...): a target that compiles the
-# sources, each into an object of this program's own, and links them to a
-# raw MZ file. Sources are relative to the top of the tree.
-function(tavrin_dos_program name output)
+# tavrin_dos_program(target output linker_script sources...): a target
+# that compiles each source into an object of this program's own, C++
+# through the MSP430 and the translator, assembly through the preprocessor
+# and GNU as, and links them in that order to output, beside which lie the
+# same link as an ELF file (output.elf) and its map. Sources are relative to
+# the top of the tree.
+function(tavrin_dos_program target output linker_script)
+  set(objects_dir ${CMAKE_BINARY_DIR}/dos_objects/${target})
   set(objects "")
   foreach(source ${ARGN})
-    set(object ${CMAKE_BINARY_DIR}/dos_objects/${name}/${source}.o)
-    tavrin_dos_compile_command(command ${PROJECT_SOURCE_DIR}/${source} ${object})
-    get_filename_component(folder ${object} DIRECTORY)
-    add_custom_command(
-      OUTPUT ${object}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-      COMMAND ${command} -MD -MF ${object}.d
-      DEPENDS ${PROJECT_SOURCE_DIR}/${source}
-      DEPFILE ${object}.d
-      COMMENT "Compiling ${source} for DOS"
-      VERBATIM)
-    list(APPEND objects ${object})
+    set(base ${objects_dir}/${source})
+    get_filename_component(folder ${base} DIRECTORY)
+    if(source MATCHES "\\.S$")
+      # The assembly files share dos_numbers.h with the C++: through the
+      # preprocessor, then GNU as, which refuses whatever the 8086 lacks.
+      add_custom_command(
+        OUTPUT ${base}.o
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${TAVRIN_DOS_CLANG} -E -P -x assembler-with-cpp -I${PROJECT_SOURCE_DIR}
+                ${PROJECT_SOURCE_DIR}/${source} -o ${base}.s
+        COMMAND ${TAVRIN_GNU_AS} --32 -o ${base}.o ${base}.s
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/platform/dos/dos_numbers.h
+        COMMENT "Assembling ${source} for the 8086" VERBATIM)
+    else()
+      add_custom_command(
+        OUTPUT ${base}.o
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+        COMMAND ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES} -S
+                ${PROJECT_SOURCE_DIR}/${source} -o ${base}.msp430.s -MD -MF ${base}.d
+        COMMAND ${Python3_EXECUTABLE} ${TAVRIN_TRANSLATOR} ${base}.msp430.s -o ${base}.8086.s
+        COMMAND ${TAVRIN_GNU_AS} --32 -o ${base}.o ${base}.8086.s
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${TAVRIN_TRANSLATOR} ${TAVRIN_TRANSLATOR_DIR}/cwchar
+        DEPFILE ${base}.d
+        COMMENT "Translating ${source} to the 8086" VERBATIM)
+    endif()
+    list(APPEND objects ${base}.o)
   endforeach()
-  set(script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
-  tavrin_dos_link_command(command ${script} ${output} ${objects})
+  get_filename_component(output_dir ${output} DIRECTORY)
+  set(link ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections -T ${linker_script})
   add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos
-    COMMAND ${command}
-    DEPENDS ${objects} ${script}
-    COMMENT "Linking ${output}"
-    VERBATIM)
-  add_custom_target(${name} ALL DEPENDS ${output})
+    OUTPUT ${output} ${output}.elf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
+    COMMAND ${link} -Map ${output}.map -o ${output} ${objects}
+    COMMAND ${link} --oformat elf32-i386 -o ${output}.elf ${objects}
+    DEPENDS ${objects} ${linker_script}
+    COMMENT "Linking ${output}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
 endfunction()
 
-list(TRANSFORM TAVRIN_CORE_SOURCES REPLACE "^${PROJECT_SOURCE_DIR}/" "" OUTPUT_VARIABLE core_sources)
+list(TRANSFORM TAVRIN_CORE_SOURCES REPLACE "^${PROJECT_SOURCE_DIR}/" "" OUTPUT_VARIABLE
+     core_sources)
+# TAVRIN.EXE, and the same link as an ELF file for the disassembly test.
 tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
-  ${core_sources} ${TAVRIN_DOS_PLATFORM_SOURCES})
+  ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld
+  ${core_sources} ${TAVRIN_DOS_PLATFORM_SOURCES} tools/msp430_to_8086/runtime.S)
 
 include(cmake/DosPackage.cmake)

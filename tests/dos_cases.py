@@ -275,7 +275,7 @@ class Memory(Case):
     # Below 15 KiB the contents do not fit into what is left of the hole.
     HOLES_KIB = [11, 14, 17]
     # What TAVRIN's own blocks may hold while CHKDSK runs.
-    HELD_LIMIT = 9 * 1024
+    HELD_LIMIT = 12 * 1024
 
     def test_memory_held_while_chkdsk_runs(self):
         # The free-memory helper stands in for CHKDSK, started by TAVRIN

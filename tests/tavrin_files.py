@@ -10,7 +10,7 @@ DATES = {day: f"2026-12-{20 + day} 12:00:00" for day in range(1, 8)}
 # (CR LF) or Linux (LF) writes them.
 TRAP = "There has been an error.  Please notify author of these numbers: "
 BANNER = "CHKDSK is monitored by TAVRIN."
-NEEDS = "TAVRIN needs an 80386 and DOS 3.0 or later."
+NEEDS = "TAVRIN needs DOS 3.0 or later."
 FIRST_RUN = ("TAVRIN has been set for its default 3 day frequency.",
              "It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O",
              "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.")

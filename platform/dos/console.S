@@ -4,23 +4,20 @@
 
 #include "platform/dos/dos_numbers.h"
 
-STANDARD_OUTPUT = 1
-IS_DEVICE_AND_CONSOLE_OUTPUT = 0x82
+IS_DEVICE_AND_CONSOLE_OUTPUT = DOS_DEVICE_INFO_DEVICE | DOS_DEVICE_INFO_CONSOLE_OUTPUT
 UNKNOWN = 0
 SCREEN = 1
 REDIRECTED = 2
-# In the BIOS data area: the page shown, and the cursor of each page (its
-# column, then its row).
-ACTIVE_PAGE = 0x62
-CURSOR_POSITIONS = 0x50
 # The attribute of text that nobody coloured.
 PLAIN_ATTRIBUTE = 0x07
 
         .code16
+        .arch   i8086
         .text
 
-# ZF set when the output is the screen, for the caller's jump. Asked of DOS
-# the first time: the screen is a device that is the console's output.
+# ZF set when the output is the screen, for the caller's jump; AL changed.
+# Asked of DOS the first time: the screen is a device that is the console's
+# output.
 output_is_screen:
         mov     output, %al
         cmp     $UNKNOWN, %al
@@ -28,7 +25,7 @@ output_is_screen:
         push    %bx
         push    %dx
         mov     $0x4400, %ax
-        mov     $STANDARD_OUTPUT, %bx
+        mov     $DOS_STANDARD_OUTPUT, %bx
         call    dos_unchecked
         mov     $REDIRECTED, %al
         jc      1f
@@ -37,28 +34,16 @@ output_is_screen:
         jne     1f
         mov     $SCREEN, %al
 1:      mov     %al, output
-        push    %es
         mov     $BIOS_DATA_SEGMENT, %bx
         mov     %bx, %es
-        mov     %es:ACTIVE_PAGE, %bl
+        mov     %es:BIOS_ACTIVE_PAGE, %bl
         mov     %bl, page
+        push    %cs
         pop     %es
         pop     %dx
         pop     %bx
 2:      cmp     $SCREEN, %al
         ret
-
-# Writes CX bytes at DX to the file BX; a write cut short means the disk is
-# full. A write of no bytes would cut a file short, so none is made.
-        .globl  write_all
-write_all:
-        jcxz    1f
-        mov     $0x40, %ah
-        call    dos_or_trap
-        cmp     %cx, %ax
-        mov     $DOS_INSUFFICIENT_DISK_SPACE, %ax   # MOV keeps the compare's flags
-        jne     fail_with
-1:      ret
 
 # One character on the screen, AL. Teletype output keeps a cell's
 # attribute: once a colour is set, the character is first written with it,
@@ -89,7 +74,6 @@ screen_character:
 # Writes CX bytes at DX at the console's position.
 write_text:
         push    %si
-        push    %bx
         mov     %dx, %si
         call    output_is_screen
         jne     3f
@@ -97,10 +81,9 @@ write_text:
 1:      lodsb
         call    screen_character
         loop    1b
-2:      pop     %bx
-        pop     %si
+2:      pop     %si
         ret
-3:      mov     $STANDARD_OUTPUT, %bx
+3:      mov     $DOS_STANDARD_OUTPUT, %bx
         call    write_all
         # The column is counted here: DOS tells no position for a file.
         jcxz    2b
@@ -117,43 +100,42 @@ write_text:
 # void console_write(const char* text, uint16_t length)
         .globl  console_write
 console_write:
-        mov     %dx, %cx
-        mov     %ax, %dx
-        call    write_text
-        retl
+        mov     %bx, %dx
+        jmp     write_text
 
 # void console_end_line()
         .globl  console_end_line
 console_end_line:
         mov     $line_end, %dx
         mov     $2, %cx
-        call    write_text
-        retl
+        jmp     write_text
 
 # int console_column(): counted from 1.
         .globl  console_column
 console_column:
         call    output_is_screen
-        movzwl  column, %eax
+        mov     column, %bx
         jne     1f
-        push    %bx
-        push    %es
         mov     $BIOS_DATA_SEGMENT, %ax
         mov     %ax, %es
-        movzbw  page, %bx
-        add     %bx, %bx
-        movzbl  %es:CURSOR_POSITIONS(%bx), %eax
+        mov     page, %bl
+        xor     %bh, %bh
+        add     %bx, %bx                # a column and a row for each page
+        mov     %es:BIOS_CURSOR_POSITIONS(%bx), %bl
+        xor     %bh, %bh
+        push    %cs
         pop     %es
-        pop     %bx
-1:      incl    %eax
-        retl
+1:      inc     %bx
+        ret
 
 # void console_set_colour(uint8_t foreground, uint8_t background): 0 to 15,
 # or KEEP_BACKGROUND for the one in force, which before the first change is
 # the one under the cursor.
         .globl  console_set_colour
 console_set_colour:
+        mov     %bl, %al
         and     $0x0F, %al
+        mov     %cl, %dl
         cmp     $KEEP_BACKGROUND, %dl
         jne     2f
         mov     attribute, %dl
@@ -163,19 +145,19 @@ console_set_colour:
         mov     $PLAIN_ATTRIBUTE, %dl
         call    output_is_screen
         jne     3f
-        push    %bx
         mov     page, %bh
         mov     $0x08, %ah
         call    bios
         mov     %ah, %dl
-        pop     %bx
 3:      pop     %ax
-1:      shr     $4, %dl
-2:      shl     $4, %dl
+1:      mov     $4, %cl
+        shr     %cl, %dl
+2:      mov     $4, %cl
+        shl     %cl, %dl
         or      %dl, %al
         mov     %al, attribute
         movb    $1, attribute_set
-        retl
+        ret
 
         .section .rodata
 line_end:

@@ -2,14 +2,6 @@
 
 #include "platform/dos/dos_call.h"
 
-namespace {
-
-// The low byte of the display adapter's CRT port, in the BIOS data area.
-constexpr std::uint16_t CRT_PORT_OFFSET = 0x63;
-constexpr std::uint8_t MONOCHROME_CRT_PORT_LOW = 0xB4;
-
-}  // namespace
-
 void ConsoleWrite(std::string_view text) {
   console_write(text.data(), static_cast<std::uint16_t>(text.size()));
 }
@@ -25,8 +17,9 @@ int ConsoleColumn() {
   return console_column();
 }
 
+// The CRT port's low byte tells the monochrome adapter's from the others'.
 bool DisplayIsMonochrome() {
-  return PeekByte(BIOS_DATA_SEGMENT, CRT_PORT_OFFSET) == MONOCHROME_CRT_PORT_LOW;
+  return PeekByte(BIOS_DATA_SEGMENT, BIOS_CRT_PORT) == (BIOS_MONOCHROME_CRT_PORT & 0xFF);
 }
 
 void ConsoleSetForeground(int foreground) {

@@ -1,38 +1,35 @@
 // The way into DOS and the BIOS from the compiled code: the routines of the
-// assembly files, direct reads of memory outside the program's segment, and
-// the rules that every assembly routine keeps.
+// assembly files and the rules that every one of them keeps.
 //
-// Called from C++: the routines below take their first three arguments in
-// EAX, EDX and ECX (regparm(3), whatever flags the build passes), return
-// with a 32-bit RET, in EAX, a result narrower than 32 bits zero-extended,
-// and keep EBX, ESI, EDI and EBP. Routines that only the assembly calls use
-// the 16-bit CALL and RET, and their heading says what they take and give.
+// The C++ is compiled for the MSP430 and translated (tools/msp430_to_8086),
+// so the routines keep that translator's rules: the arguments in BX, CX, DX
+// and the word __msp_r15, then the stack, a 32-bit one in two of them, low
+// word first; a result in BX, a 32-bit one in BX (low) and CX (high); SI,
+// DI and the words __msp_r4 to __msp_r8 kept; AX and BP free; near CALL and
+// RET, the caller popping. Routines that only the assembly calls say what
+// they take and give in their heading.
 //
 // What the compiled code relies on, and every routine keeps: DS = ES = SS =
-// CS, the direction flag clear, the upper half of ESP zero, and EBX, ESI,
-// EDI and EBP kept across a call. A routine that loads a segment register
-// for a service (the far read, freeing a block, EXEC) restores it, on the way
-// to the error trap too.
+// CS and the direction flag clear. A routine that loads a segment register
+// for a service restores it, on the way to the error trap too.
 //
-// The BIOS and DOS keep only the 16-bit registers, so no routine makes an
-// INT of its own. It loads the registers and calls one of:
-//   dos_unchecked  INT 21h; gives DOS's registers and flags, EAX, ECX and EDX
-//                  zero-extended, and checks nothing (start.S)
-//   bios           INT 10h, the same way (start.S)
-//   dos_or_trap    dos_unchecked, then dos_check (dos.S)
+// No routine makes an INT of its own but the entry and EXEC. They load the
+// registers and call one of:
+//   dos_unchecked  INT 21h; gives DOS's registers and flags, checks nothing
+//   bios           INT 10h, the same way, keeping SI, DI and BP, which some
+//                  video BIOSes change
+//   dos_or_trap    dos_unchecked, then dos_check
 // and after dos_unchecked, where it checks for itself:
 //   dos_check      the carry flag set, or a critical error that TAVRIN's
 //                  INT 24h handler noted on the way, ends in the error trap
-//                  with DOS's number for it (dos.S)
-//   fail_with      the error trap, with DOS's error number in AX (dos.S)
-// The two that make the INT run it through run_int_keeping_registers
-// (start.S), which keeps EBX, ESI, EDI and EBP whole, clears the direction
-// flag and sets ESP from SP, whatever the BIOS or DOS did to the upper
-// halves. Only the entry, before the CPU is known to have 32-bit registers,
-// and EXEC (dos.S), which restores SS:SP first and keeps the registers
-// itself, make an INT of their own; the DOSBox test Interrupts lists every
-// INT of TAVRIN.EXE and holds to that. Numbers the assembly and the C++
-// both use are in dos_numbers.h.
+//                  with DOS's number for it
+//   fail_with      the error trap, with DOS's error number in AX
+// all of them in dos.S, with the state they share.
+//
+// Each other assembly file holds one kind's routines, after its platform
+// header (exec.S: command.h's), and uses nothing of another kind's file but
+// what dos.S shares; start.S is the entry. The numbers about DOS's and the
+// BIOS's layouts are in dos_numbers.h, for the assembly and the C++ alike.
 #pragma once
 
 #include <cstddef>
@@ -40,11 +37,11 @@
 
 #include "platform/dos/dos_numbers.h"
 
-#define DOS_ROUTINE extern "C" [[gnu::regparm(3)]]
+#define DOS_ROUTINE extern "C"
 
-// Set by start.S: the segment of the program's PSP, from the registers DOS
-// starts it with.
-extern "C" std::uint16_t psp_segment;
+// dos.S: a byte of memory outside the program's own segment, read anew at
+// every call: the BIOS and DOS change such memory behind the compiler's back.
+DOS_ROUTINE std::uint8_t far_byte(std::uint16_t segment, std::uint16_t offset);
 
 // console.S
 DOS_ROUTINE void console_write(const char* text, std::uint16_t length);
@@ -62,18 +59,28 @@ DOS_ROUTINE void file_write(std::uint16_t file, const char* bytes, std::uint16_t
 DOS_ROUTINE std::uint16_t file_read_far(std::uint16_t file, std::uint16_t segment,
                                         std::uint16_t count);
 DOS_ROUTINE void file_close(std::uint16_t file);
+
+// memory.S
 DOS_ROUTINE std::uint16_t memory_allocate(std::uint16_t paragraphs);
 DOS_ROUTINE void memory_free(std::uint16_t segment);
+
+// clock.S: the BIOS's tick count, read from its data area rather than
+// through INT 1Ah, which would clear the midnight flag DOS needs; and a wait
+// for the next interrupt where halting is safe.
+DOS_ROUTINE std::uint32_t clock_ticks();
+DOS_ROUTINE void clock_idle();
 
 // process.S
 DOS_ROUTINE std::uint16_t psp_copy_tail(char* tail);
 DOS_ROUTINE std::uint32_t environment_block();
 DOS_ROUTINE std::uint16_t environment_copy_text(std::uint32_t from, std::uint16_t readable,
                                                 char* text);
-DOS_ROUTINE int dos_day_of_week();
 DOS_ROUTINE [[noreturn]] void dos_end_program(std::uint8_t status);
 
-// dos.S: runs the command interpreter whose path lies at path (its segment
+// date.S
+DOS_ROUTINE int dos_day_of_week();
+
+// exec.S: runs the command interpreter whose path lies at path (its segment
 // in the upper half) with "/C command"; a failure to start it goes to the
 // error trap.
 DOS_ROUTINE void dos_exec(std::uint32_t path, const char* command, std::uint16_t length);
@@ -82,10 +89,6 @@ DOS_ROUTINE void dos_exec(std::uint32_t path, const char* command, std::uint16_t
 // number or that of the critical error met on the way.
 DOS_ROUTINE [[noreturn]] void DosFailed(std::uint16_t errorCode);
 
-// A byte of memory outside the program's own segment, read anew at every
-// call: the BIOS and DOS change such memory behind the compiler's back.
 inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  std::uint8_t value;
-  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%w2), %0" : "=q"(value) : "r"(segment), "b"(offset));
-  return value;
+  return far_byte(segment, offset);
 }

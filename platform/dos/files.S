@@ -1,13 +1,12 @@
-# Files by handle, and the memory blocks that hold a file's contents.
-# The rules are in dos_call.h.
+# Files by handle. The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
 FROM_START = 0
 FROM_END = 2
-ZEROS_SIZE = 16
 
         .code16
+        .arch   i8086
         .text
 
 # FileHandle file_open_or_create(const char* path, const char* bytes,
@@ -20,12 +19,11 @@ ZEROS_SIZE = 16
 # a run cut short is cut and made anew.
         .globl  file_open_or_create
 file_open_or_create:
-        push    %bx
         push    %si
         push    %di
-        mov     %ax, %si
-        push    %cx
-        push    %dx
+        mov     %bx, %si
+        push    %dx                     # the count
+        push    %cx                     # the bytes
         call    open_path
         jnc     3f
         mov     $temporary_path, %di
@@ -58,10 +56,10 @@ file_open_or_create:
         jnc     4f
         jmp     dos_check               # the carry, on into the trap
 3:      add     $4, %sp
-4:      pop     %di
+4:      mov     %ax, %bx
+        pop     %di
         pop     %si
-        pop     %bx
-        retl
+        ret
 
 # Opens the path at SI as file_open_or_create does: AX the handle, or the
 # carry set when DOS finds no file of that name. A "not found" after a
@@ -82,80 +80,81 @@ open_path:
         jne     dos_check
         ret
 
-# Moves the file pointer of file AX: EDX the offset, CL from where (FROM_START
-# or FROM_END). Gives where DOS put it in EAX.
+# Moves the file pointer of file BX to CX:DX from AL (FROM_START or
+# FROM_END); gives where DOS put it in DX:AX.
 seek:
-        push    %bx
-        mov     %ax, %bx
-        mov     %cl, %al
         mov     $0x42, %ah
-        pushl   %edx
-        pop     %dx
-        pop     %cx
-        call    dos_or_trap
-        push    %dx
-        push    %ax
-        popl    %eax
-        pop     %bx
-        ret
+        jmp     dos_or_trap
 
 # uint32_t file_length(FileHandle file)
         .globl  file_length
 file_length:
-        xorl    %edx, %edx
-        mov     $FROM_END, %cl
+        xor     %cx, %cx
+        xor     %dx, %dx
+        mov     $FROM_END, %al
         call    seek
-        retl
+        mov     %ax, %bx
+        mov     %dx, %cx
+        ret
 
 # void file_seek_to(FileHandle file, uint32_t offset): some FAT drivers stop
 # a seek at the end of the file, so where DOS put the pointer is checked.
         .globl  file_seek_to
 file_seek_to:
-        call    seek_to
-        retl
-
+        xchg    %cx, %dx
+# The same for file BX and the offset CX:DX.
 seek_to:
-        pushl   %edx
-        mov     $FROM_START, %cl
+        push    %cx
+        push    %dx
+        mov     $FROM_START, %al
         call    seek
-        popl    %edx
-        cmpl    %edx, %eax
-        mov     $DOS_SEEK_ERROR, %ax    # MOV keeps the compare's flags
-        jne     fail_with
-        ret
+        pop     %bp
+        cmp     %bp, %ax
+        pop     %bp
+        jne     1f
+        cmp     %bp, %dx
+        je      2f
+1:      mov     $DOS_SEEK_ERROR, %ax
+        jmp     fail_with
+2:      ret
 
 # void file_fill_to(FileHandle file, uint32_t offset): the file grows with
 # zero bytes up to offset, where the pointer then stands. DOS would leave
 # whatever the disk held in such a gap, or stop the pointer at the end.
         .globl  file_fill_to
 file_fill_to:
-        pushl   %ebx
-        pushl   %esi
-        mov     %ax, %bx
-        pushl   %edx
-        xorl    %edx, %edx
-        mov     $FROM_END, %cl
+        push    %si
+        push    %di
+        push    %dx
+        push    %cx
+        mov     %cx, %si
+        mov     %dx, %di
+        xor     %cx, %cx
+        xor     %dx, %dx
+        mov     $FROM_END, %al
         call    seek
-        popl    %edx
-        movl    %eax, %esi
-1:      movl    %edx, %ecx
-        subl    %esi, %ecx
-        jbe     3f
-        cmpl    $ZEROS_SIZE, %ecx
-        jbe     2f
-        mov     $ZEROS_SIZE, %cx
-2:      pushl   %edx
+        # DI:SI, the bytes to go: none when the file reaches offset already.
+        sub     %ax, %si
+        sbb     %dx, %di
+        jb      3f
+1:      mov     $zeros_size, %cx
+        test    %di, %di
+        jnz     2f
+        cmp     %cx, %si
+        jae     2f
+        mov     %si, %cx
+2:      jcxz    3f
         mov     $zeros, %dx
         call    write_all
-        popl    %edx
-        movzwl  %cx, %ecx
-        addl    %ecx, %esi
+        sub     %cx, %si
+        sbb     $0, %di
         jmp     1b
-3:      mov     %bx, %ax
+3:      pop     %dx
+        pop     %cx
         call    seek_to
-        popl    %esi
-        popl    %ebx
-        retl
+        pop     %di
+        pop     %si
+        ret
 
 # void file_write(FileHandle file, const char* bytes, uint16_t count): at
 # the pointer, and committed: a real DOS holds written bytes back and meets
@@ -166,30 +165,26 @@ file_fill_to:
 # all of them know AH=68h.)
         .globl  file_write
 file_write:
-        push    %bx
-        mov     %ax, %bx
+        xchg    %cx, %dx
         call    write_all
         mov     $0x68, %ah
         cmpb    $0, dos_commits
         jne     1f
         mov     $0x45, %ah
         call    dos_or_trap
-        jmp     file_close_ending       # closes the duplicate, pops our BX
-1:      call    dos_or_trap
-        pop     %bx
-        retl
+        mov     %ax, %bx
+        mov     $0x3E, %ah
+1:      jmp     dos_or_trap
 
 # uint16_t file_read_far(FileHandle file, uint16_t segment, uint16_t count):
 # reads at the pointer into segment:0 until count or the end of the file
 # (a read may give fewer bytes than asked before the end); gives how many.
         .globl  file_read_far
 file_read_far:
-        push    %bx
         push    %di
         push    %ds
-        mov     %ax, %bx
-        mov     %dx, %ds
-        mov     %cx, %di
+        mov     %dx, %di
+        mov     %cx, %ds
         xor     %dx, %dx
 1:      mov     %di, %cx
         sub     %dx, %cx
@@ -200,47 +195,13 @@ file_read_far:
         jz      2f
         add     %ax, %dx
         jmp     1b
-2:      mov     %dx, %ax
-        pop     %ds
+2:      pop     %ds
+        mov     %dx, %bx
         pop     %di
-        pop     %bx
-        retl
+        ret
 
 # void file_close(FileHandle file)
         .globl  file_close
 file_close:
-        push    %bx
-# The shared ending of file_close and file_write: closes the file AX, pops
-# the BX that the routine pushed on entry and returns to the C++.
-file_close_ending:
-        mov     %ax, %bx
         mov     $0x3E, %ah
-        call    dos_or_trap
-        pop     %bx
-        retl
-
-# uint16_t memory_allocate(uint16_t paragraphs): gives the block's segment.
-        .globl  memory_allocate
-memory_allocate:
-        push    %bx
-        mov     %ax, %bx
-        mov     $0x48, %ah
-        call    dos_or_trap
-        pop     %bx
-        retl
-
-# void memory_free(uint16_t segment)
-        .globl  memory_free
-memory_free:
-        push    %es
-        mov     %ax, %es
-        mov     $0x49, %ah
-        call    dos_or_trap
-        pop     %es
-        retl
-
-        .bss
-# Zero bytes, never written: the gap's, and the blank FCBs that EXEC passes on.
-        .globl  zeros
-zeros:
-        .fill   ZEROS_SIZE, 1, 0
+        jmp     dos_or_trap

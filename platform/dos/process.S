@@ -1,20 +1,11 @@
 # The PSP and the environment block: the command tail, the environment's
-# place and size, texts copied out of it; the date; the end of the program.
+# place and size, texts copied out of it; the end of the program.
 # The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
 
-TAIL_LENGTH = 0x80
-TAIL = 0x81
-ENVIRONMENT_SEGMENT = 0x2C
-# DOS keeps an environment block within 32 KiB.
-ENVIRONMENT_LIMIT = 32768
-# The handles of a program's PSP, as DOS gives them.
-HANDLES = 20
-# A block's size in paragraphs, in the memory control block just before it.
-BLOCK_PARAGRAPHS = 3
-
         .code16
+        .arch   i8086
         .text
 
 # uint16_t psp_copy_tail(char* tail): the PSP's command tail into tail,
@@ -24,44 +15,46 @@ psp_copy_tail:
         push    %si
         push    %di
         push    %ds
-        mov     %ax, %di
+        mov     %bx, %di
         mov     psp_segment, %ds
-        movzbw  TAIL_LENGTH, %cx
+        mov     DOS_PSP_TAIL_LENGTH, %cl
+        xor     %ch, %ch
         cmp     $DOS_TAIL_LIMIT, %cx
         jbe     1f
         mov     $DOS_TAIL_LIMIT, %cx
-1:      mov     %cx, %ax
-        mov     $TAIL, %si
+1:      mov     %cx, %bx
+        mov     $DOS_PSP_TAIL, %si
         rep movsb
         pop     %ds
         pop     %di
         pop     %si
-        retl
+        ret
 
 # uint32_t environment_block(): the segment of the program's environment
 # block in the lower half, its size in bytes in the upper; 0 when the PSP
 # names none.
         .globl  environment_block
 environment_block:
-        push    %es
         mov     psp_segment, %es
-        mov     %es:ENVIRONMENT_SEGMENT, %ax
-        xor     %dx, %dx
-        test    %ax, %ax
+        mov     %es:DOS_PSP_ENVIRONMENT, %bx
+        xor     %cx, %cx
+        test    %bx, %bx
         jz      1f
-        dec     %ax
-        mov     %ax, %es
-        inc     %ax
-        mov     %es:BLOCK_PARAGRAPHS, %dx
-        cmp     $ENVIRONMENT_LIMIT / 16, %dx
+        # Its size, from its memory control block, the paragraph before it.
+        dec     %bx
+        mov     %bx, %es
+        inc     %bx
+        mov     %es:DOS_MCB_PARAGRAPHS, %cx
+        cmp     $DOS_ENVIRONMENT_LIMIT / 16, %cx
         jb      2f
-        mov     $ENVIRONMENT_LIMIT / 16, %dx
-2:      shl     $4, %dx
-1:      push    %dx
-        push    %ax
-        popl    %eax
+        mov     $DOS_ENVIRONMENT_LIMIT / 16, %cx
+2:
+.rept   4
+        shl     %cx
+.endr
+1:      push    %cs
         pop     %es
-        retl
+        ret
 
 # uint16_t environment_copy_text(uint32_t from, uint16_t readable, char* text):
 # the NUL-ended text at from (its segment in the upper half) into text, which
@@ -73,10 +66,9 @@ environment_copy_text:
         push    %si
         push    %di
         push    %ds
-        mov     %cx, %di
-        mov     %ax, %si
-        shrl    $16, %eax
-        mov     %ax, %ds
+        mov     __msp_r15, %di
+        mov     %bx, %si
+        mov     %cx, %ds
         mov     %dx, %cx
         cmp     $DOS_PATH_LIMIT, %cx
         jbe     1f
@@ -88,32 +80,26 @@ environment_copy_text:
         test    %al, %al
         loopnz  2b
         jnz     3f
-        mov     %dx, %ax
-        sub     %cx, %ax
-        dec     %ax
+        mov     %dx, %bx
+        sub     %cx, %bx
+        dec     %bx
         jmp     4f
-3:      mov     $DOS_PATH_LIMIT, %ax
+3:      mov     $DOS_PATH_LIMIT, %bx
 4:      pop     %ds
         pop     %di
         pop     %si
-        retl
+        ret
 
-# int dos_day_of_week(): the day of the week of DOS's date, 0 = Sunday.
-        .globl  dos_day_of_week
-dos_day_of_week:
-        mov     $0x2A, %ah
-        call    dos_unchecked
-        movzbl  %al, %eax
-        retl
-
-# void dos_end_program(uint8_t status): every handle is closed first, while
+# void dos_end_program(uint8_t status): every handle of the PSP's table, as
+# DOS gives it, is closed first, while
 # TAVRIN's own critical-error handler is in force. DOS would close them after
 # putting the shell's handler back, and a disk that fails as DOS flushes
 # what was written, after the error trap too, would ask at boot. Whatever
 # the closes meet is let go.
         .globl  dos_end_program
 dos_end_program:
-        mov     $HANDLES - 1, %bx
+        mov     %bl, %al
+        mov     $DOS_PSP_HANDLES - 1, %bx
 1:      push    %ax
         mov     $0x3E, %ah
         call    dos_unchecked

@@ -17,6 +17,6 @@ static_assert(SETTINGS_FILE_NAME.size() > DOS_EXTENSION_LENGTH + 1 &&
 
 [[gnu::used,
   gnu::section(
-      ".settings_layout")]] const char settingsEnd[INTERVAL_POS - 1 + DOS_LONGEST_TAIL] = {};
+      ".rodata.settings_layout")]] const char settingsEnd[INTERVAL_POS - 1 + DOS_LONGEST_TAIL] = {};
 
 }  // namespace

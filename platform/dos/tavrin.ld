@@ -14,11 +14,17 @@ HEADER_SIZE = 336;
    interrupt handlers of drivers and resident programs. */
 STACK_SIZE = 1024;
 SEGMENT_SIZE = 0x10000;
-/* TAVRIN.EXE at its largest: 6.5 KiB. */
-FILE_LIMIT = 6656;
+/* TAVRIN.EXE at its largest: 9035 bytes measured, and a small margin. */
+FILE_LIMIT = 9216;
 
 SECTIONS
 {
+  /* TAVRIN.EXE: the file positions that the settings and the longest
+     command tail reach, given by the code that writes them
+     (settings_layout.cpp). First, so that .image's read-only data leaves
+     it alone. */
+  .settings_layout 0x40000 (NOLOAD) : { KEEP(*(.rodata.settings_layout)) }
+
   /* The header's own addresses are never used; they lie outside the segment. */
   .header 0x20000 : AT(0)
   {
@@ -67,11 +73,6 @@ SECTIONS
      not in the file. Constructors would never run: the start-up code calls
      none. */
   .init_array 0x30000 (NOLOAD) : { *(.init_array .init_array.* .ctors .ctors.*) }
-
-  /* TAVRIN.EXE: the file positions that the settings and the longest
-     command tail reach, given by the code that writes them
-     (settings_layout.cpp). */
-  .settings_layout 0x40000 (NOLOAD) : { KEEP(*(.settings_layout)) }
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.fini_array*) *(.dtors*) *(.discard.*) }
 }

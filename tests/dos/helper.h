@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/dos86/dos_numbers.h"
+#include "platform/dos/dos_numbers.h"
 
 // What DOS gave back, the carry as a word, 1 or 0: the translator stores
 // no single byte on the stack.

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/dos86/environment.h"
-#include "platform/dos86/ticks.h"
+#include "platform/dos/environment.h"
+#include "platform/dos/ticks.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 """End-to-end tests of the real TAVRIN.EXE under DOSBox."""
 
 import os
+import re
 import subprocess
 import unittest
 import zipfile
 
+import disassembly
 import dos_cases
-from disassembly import NOT_8086
 from dos_cases import BANNER, FIRST_RUN, TRAP
 from machines.batch import ERRORLEVELS, files_of, run_tavrin
 from machines.build import built, fresh, header_size
@@ -229,34 +230,48 @@ class Console(unittest.TestCase):
         self.assertEqual(m.read("TAVRIN.EXE"), fresh())
 
 
-class Entry(unittest.TestCase):
-    def test_only_8086_instructions_run_until_the_cpu_is_known(self):
-        # From the entry up to the third INT 21h: the version, the line that
-        # refuses an older CPU or DOS, and the end with ERRORLEVEL 2.
-        entry = header_size() + int.from_bytes(fresh()[0x14:0x16], "little")
-        listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
-                                  f"--start-address={entry}", built("TAVRIN.EXE")],
-                                 capture_output=True, text=True, check=True).stdout
-        calls = 0
-        for line in listing.splitlines():
-            parts = line.split("\t")
-            if len(parts) < 3 or not parts[0].strip().endswith(":"):
-                continue
-            first = int(parts[1].split()[0], 16)
-            self.assertNotIn(first, NOT_8086, line)
-            calls += parts[2].startswith("int") and "0x21" in parts[2]
-            if calls == 3:
-                break
-        self.assertEqual(calls, 3)
+def code_end(elf):
+    """The address where the program's code ends and its data begins."""
+    symbols = subprocess.run([os.environ["TAVRIN_NM"], elf], check=True, capture_output=True,
+                             text=True).stdout
+    return int(re.search(r"^([0-9a-f]+) \S code_end$", symbols, re.M)[1], 16)
+
+
+class Disassembly(unittest.TestCase):
+    # The test helpers that every DOS machine runs, the 8086 too; HALVES.EXE
+    # changes the upper halves of the 386's registers, and is 386 code.
+    HELPERS_FOR_8086 = ["SCREEN.EXE", "EATMEM.EXE", "HOLE.EXE", "VECTOR.EXE", "FAKEDOS.EXE",
+                        "CHKSTUB.EXE", "FREEMEM.EXE", "TICKS.EXE"]
+    HELPER_FOR_386 = "HALVES.EXE"
+
+    def test_no_instruction_beyond_the_8086s(self):
+        elf, objdump = built("TAVRIN.EXE.elf"), os.environ["TAVRIN_OBJDUMP"]
+        stop = code_end(elf)
+        self.assertGreater(len(list(disassembly.instructions(objdump, elf, stop))), 1000)
+        self.assertEqual(disassembly.beyond_8086(objdump, elf, stop), [])
+
+    def test_the_helpers_are_8086_code_but_halves(self):
+        objdump = os.environ["TAVRIN_OBJDUMP"]
+
+        def beyond(name):
+            elf = built(f"{name}.elf")
+            stop = code_end(elf)
+            self.assertGreater(len(list(disassembly.instructions(objdump, elf, stop))), 20)
+            return disassembly.beyond_8086(objdump, elf, stop)
+
+        for name in self.HELPERS_FOR_8086:
+            with self.subTest(helper=name):
+                self.assertEqual(beyond(name), [])
+        self.assertTrue(any("%e" in line for line in beyond(self.HELPER_FOR_386)))
 
 
 class Interrupts(unittest.TestCase):
-    def test_every_int_but_the_entry_and_exec_keeps_the_32_bit_registers(self):
-        # The BIOS and DOS keep only the 16-bit registers, so every INT of
-        # the code goes through the two routines that keep the rest. The
-        # exceptions: the entry, which runs on any CPU until it knows it has
-        # 32-bit registers (the version, the refusal line, its end), and
-        # EXEC, after which SS:SP must come back first.
+    def test_every_int_but_the_entry_and_exec_goes_through_the_one_way_in(self):
+        # Every INT of the code goes through the two routines of the one way
+        # into DOS and the BIOS, which keep what the compiled code relies on.
+        # The exceptions: the entry, before that code may run (the version,
+        # the refusal line, its end), and EXEC, after which SS:SP must come
+        # back first.
         symbols = {}
         with open(built("TAVRIN.EXE.map")) as f:
             for line in f:

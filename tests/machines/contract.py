@@ -9,9 +9,8 @@ import os
 
 # Every option a machine may offer, and what it means.
 OPTIONS = {
-    "runs_tavrin": "a DOS 3 or later on a 386, where TAVRIN runs rather than refuses",
+    "runs_tavrin": "a DOS 3 or later, where TAVRIN runs rather than refuses",
     "dos_2": "a real DOS 2, which TAVRIN refuses",
-    "pre_386": "a CPU before the 386, which TAVRIN refuses",
     "reported_version": "programs told a DOS version of the case's choice",
     "resident": "a resident helper of ours started from the batch",
     "upper_halves": "registers with upper halves (an 80386 or later)",

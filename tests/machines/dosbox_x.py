@@ -2,8 +2,7 @@
 node through dosbox_x_session.js, one session per run over drive C: holding
 the run's folder. The CPU and the video card are the machine's set-up
 (TAVRIN_DOSBOX_X_CPU and TAVRIN_DOSBOX_X_CARD, which CTest sets, unless
-named). TAVRIN_DOS_FOR_8086, when set, says that the TAVRIN.EXE of the
-tests runs on the CPUs before the 386 too. Its shell hands a program an environment block larger than its
+named). Its shell hands a program an environment block larger than its
 variables, about 1 KiB more than DOSBox's in all. Its facts: the day is set by DATE in the batch, its EXIT does not
 end the session (a file at the batch's end does), there is no debug
 console for marks, and on the CPUs before the 386 the emulator itself now
@@ -117,8 +116,6 @@ class DosboxXMachine(DosFolder, Machine):
 
     @classmethod
     def offered(cls):
-        if setup()[0] in PRE_386_CPUS and not os.environ.get("TAVRIN_DOS_FOR_8086"):
-            return frozenset({"pre_386"})
         offers = {"runs_tavrin", "reported_version", "resident", "comspec", "screen"}
         if setup()[0] in PRE_386_CPUS:
             return frozenset(offers)

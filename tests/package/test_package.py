@@ -322,24 +322,25 @@ class PackagerBuild(unittest.TestCase):
 
 
 class DosCompilerCheck(unittest.TestCase):
-    def test_a_compiler_that_refuses_the_dos_flags_is_named_with_its_own_message(self):
+    def test_a_clang_without_the_msp430_target_is_named_with_its_own_message(self):
         work = tempfile.mkdtemp(prefix="tavrin-dos-check-")
         self.addCleanup(shutil.rmtree, work, True)
-        compiler = os.path.join(work, "no16-g++")
+        compiler = os.path.join(work, "no430-clang++")
         with open(compiler, "w") as f:
-            f.write('#!/bin/sh\nfor a; do [ "$a" = -m16 ] && '
-                    '{ echo "no16-g++: sorry, no 16-bit code" >&2; exit 1; }; done\n'
-                    'exec g++ "$@"\n')
+            f.write('#!/bin/sh\nfor a; do [ "$a" = --target=msp430 ] && '
+                    '{ echo "no430-clang++: sorry, no MSP430 here" >&2; exit 1; }; done\n'
+                    'exec clang++ "$@"\n')
         os.chmod(compiler, 0o755)
         configured = subprocess.run(
             ["cmake", "-S", SOURCE, "-B", os.path.join(work, "build"), "-DBUILD_TESTING=OFF",
-             "-DTAVRIN_REQUIRE_DOS=ON"], env=dict(os.environ, CXX=compiler),
+             "-DTAVRIN_REQUIRE_DOS=ON", f"-DTAVRIN_DOS_CLANG={compiler}"],
             capture_output=True, text=True)
         said = re.sub(r"\s+", " ", configured.stdout + configured.stderr)
         self.assertNotEqual(configured.returncode, 0)
-        self.assertIn("no16-g++: sorry, no 16-bit code", said)
-        self.assertIn("TAVRIN_DOS_CXX", said)
-        self.assertNotIn("g++-multilib", said)
+        # The command it tried, the compiler's own words, and how to name another.
+        self.assertIn(f"{compiler} --target=msp430", said)
+        self.assertIn("no430-clang++: sorry, no MSP430 here", said)
+        self.assertIn("TAVRIN_DOS_CLANG", said)
 
 
 if __name__ == "__main__":

@@ -76,7 +76,7 @@ class Layers(unittest.TestCase):
 # The DOS layer's assembly: a file for each kind of operation, named after
 # its platform header (EXEC of the command interpreter after command.h), the
 # entry, and the one file of what they all share.
-DOS_LAYER = os.path.join(SOURCE, "platform", "dos86")
+DOS_LAYER = os.path.join(SOURCE, "platform", "dos")
 SHARED_FILE = "dos.S"
 ENTRY_FILE = "start.S"
 KIND_HEADERS = {"exec.S": "command.h"}

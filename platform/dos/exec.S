@@ -1,6 +1,6 @@
 # EXEC of the command interpreter. The rules are in dos_call.h.
 
-#include "platform/dos86/dos_numbers.h"
+#include "platform/dos/dos_numbers.h"
 
         .code16
         .arch   i8086

@@ -1,7 +1,7 @@
 # The BIOS's tick count and the wait between two of its ticks. The rules are
 # in dos_call.h.
 
-#include "platform/dos86/dos_numbers.h"
+#include "platform/dos/dos_numbers.h"
 
         .code16
         .arch   i8086
