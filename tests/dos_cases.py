@@ -272,8 +272,9 @@ class Places(Case):
 class Memory(Case):
     NEEDS = {"runs_tavrin", "resident"}
 
-    # Below 15 KiB the contents do not fit into what is left of the hole.
-    HOLES_KIB = [11, 14, 17]
+    # TAVRIN's own block and its environment take about 10.5 KiB of the
+    # hole; below 20 KiB the contents do not fit into what is left of it.
+    HOLES_KIB = [11, 14, 21]
     # What TAVRIN's own blocks may hold while CHKDSK runs.
     HELD_LIMIT = 12 * 1024
 

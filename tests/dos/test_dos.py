@@ -198,7 +198,7 @@ class CriticalErrors(unittest.TestCase):
 
 class Memory(dos_cases.Memory, unittest.TestCase):
     Machine = DosMachine
-    HOLES_KIB = range(11, 18)
+    HOLES_KIB = range(11, 22)
 
 
 class Disks(unittest.TestCase):
