@@ -1,4 +1,5 @@
-"""Speed and size of both programs; figures only, no pass or fail."""
+"""Speed and size of both programs; figures only, no pass or fail. Beside a
+DOS figure stands 1.0.4's, the last release of the 386 program."""
 
 import concurrent.futures
 import json
@@ -18,8 +19,6 @@ from tavrin_files import DATES, with_settings
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 os.environ.setdefault("TAVRIN_DOS_DIR", os.path.join(BUILD, "dos"))
-# The program for the 8088 and later, built beside the 386 one.
-DOS86 = os.path.join(BUILD, "dos86", "TAVRIN.EXE")
 os.environ.setdefault("TAVRIN_DOSBOX_X_MODULES",
                       os.path.join(BUILD, "tests", "dosbox_x", "node_modules"))
 # A session of eight paused runs takes some 15 s of emulated time, which at
@@ -87,18 +86,11 @@ def host(work):
 
 def dos():
     size = os.path.getsize(built("TAVRIN.EXE"))
-    rows.append(("DOS: size of TAVRIN.EXE", "at most 6656 bytes", f"{size} bytes"))
-    size = os.path.getsize(DOS86)
-    rows.append(("DOS: size of the 8086 TAVRIN.EXE", "at most 10240 bytes", f"{size} bytes"))
-
+    rows.append(("DOS: size of TAVRIN.EXE", "at most 9216 bytes (1.0.4: 6366)", f"{size} bytes"))
     held, with_interpreter = memory_while_chkdsk(fresh())
-    rows.append(("DOS: memory TAVRIN holds while CHKDSK runs", "at most 9216 bytes",
-                 f"{held} bytes"))
-    rows.append(("DOS: the same, DOSBox's interpreter included", "none set",
-                 f"{with_interpreter} bytes"))
-    held, with_interpreter = memory_while_chkdsk(open(DOS86, "rb").read())
-    rows.append(("DOS: the same, the 8086 TAVRIN.EXE", "at most 12288 bytes", f"{held} bytes"))
-    rows.append(("DOS: the same, 8086, interpreter included", "none set",
+    rows.append(("DOS: memory TAVRIN holds while CHKDSK runs",
+                 "at most 12288 bytes (1.0.4: 8336)", f"{held} bytes"))
+    rows.append(("DOS: the same, DOSBox's interpreter included", "none set (1.0.4: 9520)",
                  f"{with_interpreter} bytes"))
     msdos_chkdsk()
 
@@ -150,17 +142,11 @@ def xt():
     shows. Its pause is left out; a due run's CHKDSK does nothing. DOSBox-X's
     DOS and BIOS are the emulator's own code and take almost no emulated
     time, where a real XT's disk and screen would add theirs."""
-    program86 = open(DOS86, "rb").read()
-    program386 = fresh()
-    kinds = [("8086", program86, "console", "not-due run, to the console", "at most 3 ticks"),
-             ("8086", program86, "nul", "the same, to NUL", "none set"),
-             ("8086", program86, "due", "due run, CHKDSK doing nothing", "none set"),
-             ("8086", program86, "refused", "refused run (TAVRIN 8), no pause", "none set"),
-             ("386", program386, "console", "386 TAVRIN.EXE, 386 at 240: not-due, console",
-              "none set"),
-             ("386", program386, "nul", "the same, to NUL", "none set"),
-             ("386", program386, "due", "386 TAVRIN.EXE, due run", "none set"),
-             ("386", program386, "refused", "386 TAVRIN.EXE, refused run", "none set")]
+    program = fresh()
+    kinds = [("8086", program, "console", "not-due run, to the console", "at most 3 ticks"),
+             ("8086", program, "nul", "the same, to NUL", "none set"),
+             ("8086", program, "due", "due run, CHKDSK doing nothing", "none set"),
+             ("8086", program, "refused", "refused run (TAVRIN 8), no pause", "none set")]
     with concurrent.futures.ThreadPoolExecutor(len(kinds)) as pool:
         found = list(pool.map(lambda kind: xt_speed.measure(*kind[:3]), kinds))
     for (_, _, _, name, goal), (median, least, most, agree) in zip(kinds, found):
@@ -184,5 +170,4 @@ xt()
 show(("figure", "goal", "measured"), rows)
 print()
 print("Where the bytes of TAVRIN.EXE go, from the link maps:")
-show(*link_maps.table({"386 TAVRIN.EXE": built("TAVRIN.EXE.map"),
-                       "8086 TAVRIN.EXE": DOS86 + ".map"}))
+show(*link_maps.table({"TAVRIN.EXE": built("TAVRIN.EXE.map")}))

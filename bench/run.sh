@@ -10,12 +10,11 @@ scripts/install-missing.sh hyperfine strace dosbox faketime qemu-system-x86 dosf
 # Node.js may come from elsewhere than Debian, with its own npm.
 command -v node >/dev/null || scripts/install-missing.sh nodejs
 command -v npm >/dev/null || scripts/install-missing.sh npm
-# FREEMEM.EXE and CHKSTUB.EXE are test helpers, and the 8086 TAVRIN.EXE is
-# built with the tests: they are configured, and only what the benchmarks
-# run is built.
+# FREEMEM.EXE and CHKSTUB.EXE are test helpers: the tests are configured,
+# and only what the benchmarks run is built.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" \
-  --target tavrin tavrin_dos tavrin_dos86 dos_free_memory dos_chkdsk_stub >/dev/null
+  --target tavrin tavrin_dos dos_free_memory dos_chkdsk_stub >/dev/null
 # DOSBox-X, the npm package the tests pin, as their fixture installs it.
 cmake -DNPM="$(command -v npm)" -DSOURCE="$PWD/tests/dosbox_x" \
   -DTARGET="$PWD/build-bench/tests/dosbox_x" -P tests/dosbox_x/Install.cmake
