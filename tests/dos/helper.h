@@ -1,6 +1,6 @@
 // What the DOS test helpers share: they start through helper_calls.S, which
 // calls DosMain, and call DOS with registers in and out. They need no error
-// trap. Built for the 8086 as TAVRIN.EXE is (cmake/Dos86Program.cmake).
+// trap. Built for the 8086 as TAVRIN.EXE is (cmake/DosProgram.cmake).
 #pragma once
 
 #include <cstdint>
