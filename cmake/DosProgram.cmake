@@ -38,8 +38,9 @@ function(tavrin_dos_program target output linker_script)
     set(base ${objects_dir}/${source})
     get_filename_component(folder ${base} DIRECTORY)
     if(source MATCHES "\\.S$")
-      # The assembly files share dos_numbers.h with the C++: through the
-      # preprocessor, then GNU as, which refuses whatever the 8086 lacks.
+      # The assembly files share dos_numbers.h with the C++ and program.inc
+      # with the helpers: through the preprocessor, then GNU as, which
+      # refuses whatever the 8086 lacks.
       add_custom_command(
         OUTPUT ${base}.o
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
@@ -47,6 +48,7 @@ function(tavrin_dos_program target output linker_script)
                 ${PROJECT_SOURCE_DIR}/${source} -o ${base}.s
         COMMAND ${TAVRIN_GNU_AS} --32 -o ${base}.o ${base}.s
         DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/platform/dos/dos_numbers.h
+                ${PROJECT_SOURCE_DIR}/platform/dos/program.inc
         COMMENT "Assembling ${source} for the 8086" VERBATIM)
     else()
       add_custom_command(

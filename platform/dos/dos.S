@@ -3,6 +3,7 @@
 # the buffers. The rules are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
+#include "platform/dos/program.inc"
 
         .code16
         .arch   i8086
@@ -87,16 +88,7 @@ write_all:
         jne     fail_with
 1:      ret
 
-# uint8_t far_byte(uint16_t segment, uint16_t offset)
-        .globl  far_byte
-far_byte:
-        mov     %bx, %es
-        mov     %cx, %bx
-        mov     %es:(%bx), %bl
-        xor     %bh, %bh
-        push    %cs
-        pop     %es
-        ret
+        far_byte_routine
 
         .bss
         .globl  psp_segment, dos_commits, may_halt, critical_error_code, fail_answer

@@ -2,6 +2,7 @@
 # rules that every assembly routine keeps are in dos_call.h.
 
 #include "platform/dos/dos_numbers.h"
+#include "platform/dos/program.inc"
 
 # DOS 3.1 is the first to take Fail as an answer to a critical error, DOS
 # 3.3 the first to commit a file's written bytes (AH=68h).
@@ -57,20 +58,7 @@ _start:
 run:    xchg    %al, %ah
         mov     %ax, %dx                # the DOS version, major and minor
         mov     %es, %bx                # DOS starts a program with ES on its PSP
-        mov     %cs, %ax
-        mov     %ax, %ds
-        mov     %ax, %es
-        cli
-        mov     %ax, %ss
-        mov     $stack_top, %sp
-        sti
-        cld
-        # The loader does not clear what follows the image.
-        mov     $bss_start, %di
-        mov     $bss_size, %cx
-        xor     %al, %al
-        rep stosb
-        mov     %bx, psp_segment
+        enter_own_segment
         mov     %bp, %ax
         mov     %al, may_halt
         cmp     $FIRST_DOS_WITH_FAIL, %dx

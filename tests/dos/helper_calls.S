@@ -4,6 +4,8 @@
 # result in BX; SI, DI and BP are kept here, AX is free, and DS = ES = SS =
 # CS with the direction flag clear whenever the C++ runs.
 
+#include "platform/dos/program.inc"
+
 # The record of helper.h's Registers: AX, BX, CX, DX.
 RECORD_AX = 0
 RECORD_BX = 2
@@ -18,20 +20,7 @@ _start:
         # DOS starts a program with ES on its PSP; code, data and stack
         # share the image's segment.
         mov     %es, %bx
-        mov     %cs, %ax
-        mov     %ax, %ds
-        mov     %ax, %es
-        cli
-        mov     %ax, %ss
-        mov     $stack_top, %sp
-        sti
-        cld
-        # The loader does not clear what follows the image.
-        mov     $bss_start, %di
-        mov     $bss_size, %cx
-        xor     %al, %al
-        rep stosb
-        mov     %bx, psp_segment
+        enter_own_segment
         call    DosMain
         # DosMain never returns.
         mov     $0x4C01, %ax
@@ -119,16 +108,7 @@ far_word:
         pop     %es
         ret
 
-# uint8_t far_byte(uint16_t segment, uint16_t offset)
-        .globl  far_byte
-far_byte:
-        mov     %bx, %es
-        mov     %cx, %bx
-        mov     %es:(%bx), %bl
-        xor     %bh, %bh
-        push    %cs
-        pop     %es
-        ret
+        far_byte_routine
 
         .bss
         .globl  psp_segment

@@ -88,13 +88,22 @@ DECLARED = re.compile(r"^DOS_ROUTINE .*?\b(\w+)\(", re.M)
 FILE_HEADING = re.compile(r"^// (\w+\.S)\b", re.M)
 
 
+# The macros that the layer's files share with the test helpers.
+SHARED_MACROS = os.path.join(DOS_LAYER, "program.inc")
+MACRO = re.compile(r"^\.macro\s+(\w+)\n(.*?)^\.endm", re.M | re.S)
+
+
 def assembly_files():
-    """{file name: its text with comments, strings and preprocessor lines
-    taken out}, for each .S file of the DOS layer."""
+    """{file name: its text with its uses of the shared macros written out,
+    and comments, strings and preprocessor lines taken out}, for each .S file
+    of the DOS layer."""
+    with open(SHARED_MACROS) as f:
+        macros = dict(MACRO.findall(f.read()))
     files = {}
     for path in sorted(glob.glob(os.path.join(DOS_LAYER, "*.S"))):
         with open(path) as f:
             text = f.read()
+        text = re.sub(r"^\s*(\w+)\s*$", lambda m: macros.get(m[1], m[0]), text, flags=re.M)
         text = re.sub(r"^\s*#.*$", "", text, flags=re.M)
         text = re.sub(r'"(?:[^"\\]|\\.)*"', '""', text)
         text = re.sub(r"#.*$", "", text, flags=re.M)
