@@ -23,7 +23,7 @@ configure_file(doc/TAVRIN.TXT.in ${CMAKE_BINARY_DIR}/doc/TAVRIN.TXT @ONLY)
 # folder other than the core's is added here) and, in a git checkout, git's
 # index, which a new or committed file changes. What it packs, PackDos.cmake
 # asks git.
-set(source_patterns .ci bench cmake doc platform scripts tests ${TAVRIN_CORE_FOLDERS})
+set(source_patterns .ci bench cmake doc platform scripts tests tools ${TAVRIN_CORE_FOLDERS})
 list(TRANSFORM source_patterns APPEND /*)
 list(APPEND source_patterns .clang-format .gitignore CMakeLists.txt LICENSE NEWS README.md)
 list(TRANSFORM source_patterns PREPEND ${PROJECT_SOURCE_DIR}/)
