@@ -3,10 +3,11 @@ node through dosbox_x_session.js, one session per run over drive C: holding
 the run's folder. The CPU and the video card are the machine's set-up
 (TAVRIN_DOSBOX_X_CPU and TAVRIN_DOSBOX_X_CARD, which CTest sets, unless
 named). Its shell hands a program an environment block larger than its
-variables, about 1 KiB more than DOSBox's in all. Its facts: the day is set by DATE in the batch, its EXIT does not
-end the session (a file at the batch's end does), there is no debug
-console for marks, and on the CPUs before the 386 the emulator itself now
-and then crashes when a program's output is redirected to a file."""
+variables, about 1 KiB more than DOSBox's in all. Its facts: the day is set
+by DATE in the batch, its EXIT does not end the session (a file at the
+batch's end does), there is no debug console for marks, and on the CPUs
+before the 386 the emulator itself now and then crashed when a program's
+output was redirected to a file."""
 
 import base64
 import json
@@ -52,7 +53,9 @@ def setup():
 # the CPUs before the 386 it came from a program's output redirected to a
 # file, in one session of ten or more on a loaded machine, and never from
 # output to the console (none in 72 sessions of four runs each, against 13
-# in 48 with redirection, 24 at once on 15 CPUs). A session whose emulator
+# in 48 with redirection, 24 at once on 15 CPUs). Since the files handed
+# over are copies of their own, none was seen in 45 sessions of four
+# redirected runs each on the CPUs before the 386. A session whose emulator
 # failed before its batch began is run once more, as any machine that did
 # not start; one whose batch had begun fails, whatever failed.
 def session(cputype, machine, files, commands, day=4, cycles=None):
