@@ -281,9 +281,10 @@ class Memory(Case):
     def test_memory_held_while_chkdsk_runs(self):
         # The free-memory helper stands in for CHKDSK, started by TAVRIN
         # through the command interpreter: TAVRIN's own blocks, its program
-        # and its environment, hold at most HELD_LIMIT; the contents' block has
-        # been given back. What the interpreter holds is the benchmark's.
-        needs_met(self, {"small_environment"})
+        # and its environment, hold at most HELD_LIMIT, whichever room the
+        # shell gives the environment (DOSBox-X's about 1 KiB more than its
+        # variables); the contents' block has been given back. What the
+        # interpreter holds is the benchmark's.
         m = self.Machine(self)
         for stand_in in ["CHKDSK.BAT", "CHKDSK.EXE"]:
             if m.exists(stand_in):

@@ -18,7 +18,6 @@ OPTIONS = {
     "comspec": "COMSPEC set by the batch for one line",
     "floppy_b": "a second floppy B: of the run's own",
     "hard_disk": "drive C: a partitioned hard disk",
-    "small_environment": "a shell whose children's environment holds their variables alone",
     "screen": "the screen dumped from video memory (SCREEN.EXE)",
     "config_sys": "lines of the run's own in CONFIG.SYS",
     "serial_none": "a machine without a serial port",

@@ -49,7 +49,7 @@ class DosMachine(DosFolder, Machine):
 
     NAME = "DOSBox"
     OFFERS = {"runs_tavrin", "reported_version", "resident", "upper_halves", "halves_from_dos",
-              "comspec", "screen", "small_environment", "dosbox"}
+              "comspec", "screen", "dosbox"}
     COMSPEC = "Z:\\COMMAND.COM"
 
     def __init__(self, test=None, tavrin_at="TAVRIN.EXE"):

@@ -119,7 +119,7 @@ FAT16_DISK = (16, FAT16_PARTITION, DISK_SECTORS - PARTITION_START, ())
 # a 386 or later.
 RUNS_TAVRIN = frozenset({"runs_tavrin", "reported_version", "resident", "upper_halves",
                          "comspec", "floppy_b", "hard_disk", "screen", "config_sys",
-                         "serial_none", "small_environment"})
+                         "serial_none"})
 
 
 class Kernel(NamedTuple):
