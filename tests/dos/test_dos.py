@@ -230,11 +230,17 @@ class Console(unittest.TestCase):
         self.assertEqual(m.read("TAVRIN.EXE"), fresh())
 
 
+def code_symbols(elf):
+    """{name: address} of the program's global code symbols, code_end among
+    them, where its code ends and its data begins."""
+    listed = subprocess.run([os.environ["TAVRIN_NM"], elf], check=True, capture_output=True,
+                            text=True).stdout
+    return {name: int(address, 16)
+            for address, kind, name in re.findall(r"^([0-9a-f]+) ([TW]) (\S+)$", listed, re.M)}
+
+
 def code_end(elf):
-    """The address where the program's code ends and its data begins."""
-    symbols = subprocess.run([os.environ["TAVRIN_NM"], elf], check=True, capture_output=True,
-                             text=True).stdout
-    return int(re.search(r"^([0-9a-f]+) \S code_end$", symbols, re.M)[1], 16)
+    return code_symbols(elf)["code_end"]
 
 
 class Disassembly(unittest.TestCase):
@@ -272,28 +278,17 @@ class Interrupts(unittest.TestCase):
         # The exceptions: the entry, before that code may run (the version,
         # the refusal line, its end), and EXEC, after which SS:SP must come
         # back first.
-        symbols = {}
-        with open(built("TAVRIN.EXE.map")) as f:
-            for line in f:
-                parts = line.split()
-                if len(parts) == 2 and parts[0].startswith("0x") and parts[1].isidentifier():
-                    symbols[parts[1]] = int(parts[0], 16)
-                elif len(parts) >= 2 and parts[0].startswith("0x") and parts[1] == "code_end":
-                    symbols["code_end"] = int(parts[0], 16)
+        elf = built("TAVRIN.EXE.elf")
+        symbols = code_symbols(elf)
         routines = sorted((address, name) for name, address in symbols.items()
                           if address < symbols["code_end"])
-        listing = subprocess.run(["objdump", "-D", "-b", "binary", "-m", "i8086",
-                                  f"--start-address={header_size()}",
-                                  f"--stop-address={header_size() + symbols['code_end']}", built("TAVRIN.EXE")],
-                                 capture_output=True, text=True, check=True).stdout
         found = []
-        for line in listing.splitlines():
-            parts = line.split("\t")
-            if len(parts) >= 3 and parts[2].startswith("int "):
-                # Addresses in the image, as the map gives them, follow the header.
-                address = int(parts[0].strip().rstrip(":"), 16) - header_size()
+        for _, text, line in disassembly.instructions(os.environ["TAVRIN_OBJDUMP"], elf,
+                                                      symbols["code_end"]):
+            if text.startswith("int "):
+                address = int(line.split(":")[0], 16)
                 routine = [name for start, name in routines if start <= address][-1]
-                found.append((routine, parts[2].split()[-1]))
+                found.append((routine, text.split()[-1]))
         self.assertEqual(sorted(found), sorted([("_start", "$0x21")] * 3 + [
             ("dos_unchecked", "$0x21"), ("bios", "$0x10"), ("dos_exec", "$0x21")]))
 
