@@ -25,13 +25,14 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
   platform/dos/process.cpp
   platform/dos/settings_layout.cpp)
 
-# tavrin_dos_program(target output linker_script sources...): a target
-# that compiles each source into an object of this program's own, C++
-# through the MSP430 and the translator, assembly through the preprocessor
-# and GNU as, and links them in that order to output, beside which lie the
-# same link as an ELF file (output.elf) and its map. Sources are relative to
-# the top of the tree.
-function(tavrin_dos_program target output linker_script)
+# tavrin_dos_program(target output sources...): a target that compiles each
+# source into an object of this program's own, C++ through the MSP430 and
+# the translator, assembly through the preprocessor and GNU as, and links
+# them in that order by platform/dos/tavrin.ld to output, beside which lie
+# the same link as an ELF file (output.elf) and its map. Sources are
+# relative to the top of the tree.
+function(tavrin_dos_program target output)
+  set(linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
   set(objects_dir ${CMAKE_BINARY_DIR}/dos_objects/${target})
   set(objects "")
   foreach(source ${ARGN})
@@ -80,7 +81,6 @@ list(TRANSFORM TAVRIN_CORE_SOURCES REPLACE "^${PROJECT_SOURCE_DIR}/" "" OUTPUT_V
      core_sources)
 # TAVRIN.EXE, and the same link as an ELF file for the disassembly test.
 tavrin_dos_program(tavrin_dos ${CMAKE_BINARY_DIR}/dos/TAVRIN.EXE
-  ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld
   ${core_sources} ${TAVRIN_DOS_PLATFORM_SOURCES} tools/msp430_to_8086/runtime.S)
 
 include(cmake/DosPackage.cmake)
