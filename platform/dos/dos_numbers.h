@@ -35,60 +35,38 @@
 #define DOS_DEVICE_INFO_DEVICE 0x80
 #define DOS_DEVICE_INFO_CONSOLE_OUTPUT 0x02
 
-// The program segment prefix, by offset: the handlers of INT 22h (where
-// the program ends), 23h (Ctrl-Break) and 24h (critical errors) that DOS
-// puts back when it ends, far pointers each; the parent's PSP segment; the
-// handle table and its handles; the environment block's segment; the
-// command tail's length byte and the tail.
-#define DOS_PSP_TERMINATE_VECTOR 0x0A
-#define DOS_PSP_BREAK_VECTOR 0x0E
+// The program segment prefix, by offset: the INT 24h (critical error)
+// handler that DOS puts back when the program ends, a far pointer; the
+// handles of its table; the environment block's segment; the command
+// tail's length byte and the tail.
 #define DOS_PSP_CRITICAL_ERROR_VECTOR 0x12
-#define DOS_PSP_PARENT 0x16
-#define DOS_PSP_HANDLE_TABLE 0x18
 #define DOS_PSP_HANDLES 20
 #define DOS_PSP_ENVIRONMENT 0x2C
 #define DOS_PSP_TAIL_LENGTH 0x80
 #define DOS_PSP_TAIL 0x81
 
-// The memory control block, the paragraph just before each memory block:
-// its type, 'M' with more blocks behind it or 'Z' for the last; the PSP
-// segment of its owner, 0 when free; its size in paragraphs.
-#define DOS_MCB_TYPE 0
-#define DOS_MCB_MORE 'M'
-#define DOS_MCB_LAST 'Z'
-#define DOS_MCB_OWNER 1
+// The memory control block, the paragraph just before each memory block,
+// by offset: the block's size in paragraphs.
 #define DOS_MCB_PARAGRAPHS 3
 
-// The BIOS's data area, by offset in its segment: the video mode; the
-// screen's columns (a word); the offset of the page shown in video memory
-// (a word); the cursor of each of the 8 pages, its column, then its row;
-// the page shown; the display adapter's CRT port (a word: 3B4h on a
-// monochrome one); the tick count (a double word); the screen's last row,
-// its rows less one (from the EGA on).
+// The BIOS's data area, by offset in its segment: the cursor of each of
+// the 8 pages, its column, then its row; the page shown; the display
+// adapter's CRT port (a word: 3B4h on a monochrome one); the tick count (a
+// double word).
 #define BIOS_DATA_SEGMENT 0x40
-#define BIOS_VIDEO_MODE 0x49
-#define BIOS_COLUMNS 0x4A
-#define BIOS_PAGE_START 0x4E
 #define BIOS_CURSOR_POSITIONS 0x50
 #define BIOS_ACTIVE_PAGE 0x62
 #define BIOS_CRT_PORT 0x63
 #define BIOS_MONOCHROME_CRT_PORT 0x3B4
 #define BIOS_TICK_COUNT 0x6C
-#define BIOS_LAST_ROW 0x84
 
 // INT 24h, the critical error: DOS gives the error, 0 to 12, in DI's low
 // byte, its extended error less DOS_CRITICAL_ERROR_BASE (19, write
-// protected, for 0); bits of AH tell which answers the call takes; AL
-// brings the answer back.
+// protected, for 0); a bit of AH tells whether the call takes Fail; AL
+// brings the answer back: Ignore or Fail.
 #define DOS_CRITICAL_ERROR_BASE 19
-#define DOS_CRITICAL_WRITING 0x01
 #define DOS_CRITICAL_MAY_FAIL 0x08
-#define DOS_CRITICAL_MAY_RETRY 0x10
-#define DOS_CRITICAL_MAY_IGNORE 0x20
-#define DOS_CRITICAL_NOT_DISK 0x80
 #define DOS_CRITICAL_IGNORE 0
-#define DOS_CRITICAL_RETRY 1
-#define DOS_CRITICAL_ABORT 2
 #define DOS_CRITICAL_FAIL 3
 
 // For console_set_colour: the background in force stays.
