@@ -142,14 +142,13 @@ def xt():
     shows. Its pause is left out; a due run's CHKDSK does nothing. DOSBox-X's
     DOS and BIOS are the emulator's own code and take almost no emulated
     time, where a real XT's disk and screen would add theirs."""
-    program = fresh()
-    kinds = [("8086", program, "console", "not-due run, to the console", "at most 3 ticks"),
-             ("8086", program, "nul", "the same, to NUL", "none set"),
-             ("8086", program, "due", "due run, CHKDSK doing nothing", "none set"),
-             ("8086", program, "refused", "refused run (TAVRIN 8), no pause", "none set")]
+    kinds = [("console", "not-due run, to the console", "at most 3 ticks"),
+             ("nul", "the same, to NUL", "none set"),
+             ("due", "due run, CHKDSK doing nothing", "none set"),
+             ("refused", "refused run (TAVRIN 8), no pause", "none set")]
     with concurrent.futures.ThreadPoolExecutor(len(kinds)) as pool:
-        found = list(pool.map(lambda kind: xt_speed.measure(*kind[:3]), kinds))
-    for (_, _, _, name, goal), (median, least, most, agree) in zip(kinds, found):
+        found = list(pool.map(lambda kind: xt_speed.measure(fresh(), kind[0]), kinds))
+    for (_, name, goal), (median, least, most, agree) in zip(kinds, found):
         rows.append((f"XT ({xt_speed.XT_CYCLES} cycles): {name}", goal,
                      f"{median:.2f} ticks (median of {xt_speed.RUNS}, "
                      f"{least:.2f} to {most:.2f}"

@@ -85,11 +85,11 @@ def batch(run_line, before_run=None):
     return lines
 
 
-def session(cputype, files, lines, day):
-    """The readings of one session. A session whose emulator failed before
+def session(files, lines, day):
+    """The readings of one session on DOSBox-X's 8086. A session whose emulator failed before
     its batch began is run once more, as in the tests; one whose batch had
     begun is never run again."""
-    after, _ = dosbox_x.session(cputype, "vgaonly", files, lines, day=day, cycles=XT_CYCLES)
+    after, _ = dosbox_x.session("8086", "vgaonly", files, lines, day=day, cycles=XT_CYCLES)
     after.pop(BATCH_STARTED, None)
     return [time_of(line.decode()) for line in after[TIMES_FILE].split()]
 
@@ -144,7 +144,7 @@ def work_without_pause(spans, cost, paused):
     return works, agree
 
 
-def measure(cputype, program, kind, day=4):
+def measure(program, kind, day=4):
     """The median, least and most ticks of TAVRIN's own work in a run of one
     kind, and how many runs agreed on where the pause began (None for a run
     without one)."""
@@ -161,7 +161,7 @@ def measure(cputype, program, kind, day=4):
         files["DUE.EXE"] = with_settings(program, p200="3", p204=str(day - 3))
         files["CHKDSK.COM"] = NULL_CHKDSK_COM
         lines, paused = batch("TAVRIN", before_run="COPY DUE.EXE TAVRIN.EXE > NUL"), True
-    times = session(cputype, files, lines, day)
+    times = session(files, lines, day)
     spans, cost = runs_of(times)
     works, agree = work_without_pause(spans, cost, paused)
     return statistics.median(works), min(works), max(works), agree
