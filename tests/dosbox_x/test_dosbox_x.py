@@ -3,7 +3,7 @@ emulators package's build, run by node): an 8086, 80186 or 286, each with a
 CGA, a Hercules and a VGA card, a 386 and a 486 run the same batch alike.
 The disassembly test says which instruction broke the 8086's rule; this says
 whether the PC runs it. The cases shared with the other DOS machines run in
-test_dosbox_x_cases.py on the set-ups tests/CMakeLists.txt lists."""
+test_dosbox_x_cases.py on the set-ups this folder's CMakeLists.txt lists."""
 
 import unittest
 

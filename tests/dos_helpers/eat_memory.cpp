@@ -1,7 +1,7 @@
 // EATMEM.EXE, a test helper: stays resident holding all conventional memory
 // but the number of KiB given on its command line, so that the next program
 // finds that little memory free.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 extern "C" [[noreturn]] void DosMain() {
   const std::uint16_t leave = static_cast<std::uint16_t>(TailNumber() * 64);

@@ -2,7 +2,7 @@
 // its command line below a small resident block, and stays resident itself,
 // as a driver or resident program loaded in between would. DOS loads the
 // next program into the hole when it fits there.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 extern "C" [[noreturn]] void DosMain() {
   const Registers hole = Call(0x4800, static_cast<std::uint16_t>(TailNumber() * 64));

@@ -1,7 +1,7 @@
 // VECTOR.EXE, a test helper: appends the critical-error handler that was in
 // force when it started, INT 24h's vector as its PSP keeps it (SSSS:OOOO),
 // as a line to C:\VECTOR.TXT.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // second, to TICKS.TXT as eight hexadecimal digits and a line end, so that
 // a test can time what ran between two of its lines inside the machine,
 // without the emulator's own start-up.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // open: one its starters did not keep to themselves.
 #include <string_view>
 
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // running). TAVRIN is found by the name in its program's memory block, which
 // DOS 4 and later, FreeDOS and DOSBox write; a command interpreter sets its
 // own PSP as its parent, so the chain of parents does not lead there.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 namespace {
 

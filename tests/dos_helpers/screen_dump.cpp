@@ -1,7 +1,7 @@
 // SCREEN.EXE, a test helper: copies the text screen, characters and
 // attributes, to SCREEN.BIN so that a test can read back what was shown.
 // SCREEN.BIN: the column count, the row count, then two bytes a cell.
-#include "tests/dos/helper.h"
+#include "tests/dos_helpers/helper.h"
 
 namespace {
 
