@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-missing.sh cmake make g++ clang binutils git libgtest-dev python3 faketime dosbox \
-  dosfstools mtools clang mandoc zip qemu-system-x86
+  dosfstools mtools clang mandoc zip qemu-system-x86 python3-coverage
 # Node.js may come from elsewhere than Debian, with its own npm.
 command -v node >/dev/null || scripts/install-missing.sh nodejs
 command -v npm >/dev/null || scripts/install-missing.sh npm

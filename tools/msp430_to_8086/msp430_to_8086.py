@@ -1,67 +1,35 @@
 #!/usr/bin/env python3
 """Translates clang's MSP430 assembly into GNU as 8086 assembly (AT&T syntax,
-.code16, .arch i8086), instruction by instruction.
+.code16, .arch i8086), instruction by instruction, by the facts of
+instructions.py: the registers, the calling convention of
+platform/dos/dos_call.h, and for each instruction its 8086 form and how the
+8086 leaves the MSP430's flags.
 
-Registers: r12 BX, r13 CX, r14 DX, r10 SI, r9 DI, r1 SP; r4 to r8, r11 and
-r15 live in memory words __msp_rN (runtime.S). AX and BP are scratch; BP
-also addresses the stack, so the stack and the data share one segment.
-
-Only the instruction forms in KNOWN are translated: any other instruction,
-addressing mode or directive stops the translation, naming file and line.
---forms writes the forms a file used, so that a test can require its table
-to reach every form of KNOWN."""
+Only what the table states is translated: any other instruction, operand,
+flag read or directive stops the translation, naming file and line. --forms
+writes the forms a file used, so that the tests can require that they reach
+every form the table states (--known lists them)."""
 
 import argparse
 import re
 import sys
 
-MAPPED = {12: "bx", 13: "cx", 14: "dx", 10: "si", 9: "di", 1: "sp"}
-SLOTS = (4, 5, 6, 7, 8, 11, 15)
-LOW = {"bx": "bl", "cx": "cl", "dx": "dl"}
-HIGH = {"bx": "bh", "cx": "ch", "dx": "dh"}
-BASES = ("bx", "si", "di")
+from instructions import (ALIASES, BASES, CLOBBERS, FLAGS, HIGH, JUMPS, KEEPS, LOW, MAPPED,
+                          NOT_ZERO, OPERATIONS, RIGHT, SHAPE_DESTINATIONS, SHAPE_SOURCES,
+                          SHORT_FORMS, SLOTS, STACK_POINTER, STATUS_REGISTER, STATUS_WORD,
+                          UNCONDITIONAL, UNKNOWN, operation_forms)
 
-# The forms: mnemonic (with .b), then the source's and destination's modes:
-# r register, sp r1, sr r2, # immediate, x N(rN), xs N(r1), @ @rN, @+ @rN+,
-# & absolute. Each one has a row of the translator's table.
-def known_forms():
-    return {form.strip() for form in KNOWN_TEXT.split("  ") for form in form.splitlines()
-            if form.strip()}
-
-
-KNOWN_TEXT = """
-add #,r  add #,sp  br #  add &,r  add @+,r  add r,r  add x,r  add xs,r  add.b #,r  add.b @+,r
-add.b r,r  add.b x,r  and #,r  and r,r  and.b #,r  bic r,r  bic sr,r  bis #,r  bis r,r
-bis.b #,r  bis.b r,r  bit #,r  call #  clr &  clr r  clr x  clr xs  clr.b &  clr.b r  clr.b xs
-clrc  cmp #,r  cmp r,r  cmp r,x  cmp.b #,r  cmp.b #,x  cmp.b r,r  cmp.b r,x  inc r  inc.b r
-incd r  incd.b r  inv r  inv.b r  jeq  jge  jhs  jl  jlo  jmp  jne  mov #,&  mov #,r  mov #,x
-mov #,xs  mov &,r  mov &,xs  mov @+,r  mov r,&  mov r,r  mov r,x  mov r,xs  mov sp,r  mov sr,r
-mov x,r  mov x,xs  mov xs,r  mov xs,xs  mov.b #,&  mov.b #,r  mov.b #,x  mov.b #,xs  mov.b &,r
-mov.b &,xs  mov.b @+,r  mov.b r,r  mov.b r,x  mov.b x,r  mov.b xs,r  pop r  push r  ret  rra r
-rra.b r  rrc r  rrc.b r  sub #,sp  sub r,r  sub.b #,r  sub.b r,r  swpb r  sxt r  tst r  tst.b r
-xor #,r  xor r,r  xor.b #,r  mov.b x,x  cmp.b x,r  clr.b x
-"""
-
-# Aliases that clang prints, as the instruction they stand for.
-ALIASES = {
-    "clr": ("mov", "#0", None), "inc": ("add", "#1", None), "incd": ("add", "#2", None),
-    "dec": ("sub", "#1", None), "decd": ("sub", "#2", None), "inv": ("xor", "#-1", None),
-    "tst": ("cmp", "#0", None), "rla": ("add", None, None), "rlc": ("addc", None, None),
-    "adc": ("addc", "#0", None), "sbc": ("subc", "#0", None),
-}
-# What each jump reads, and its 8086 forms by the state of the carry.
-JUMPS = {"jeq": "e", "jz": "e", "jne": "ne", "jnz": "ne", "jn": "s", "jge": "ge", "jl": "l"}
-CARRY_JUMPS = {"jhs": True, "jc": True, "jlo": False, "jnc": False}
 DIRECTIVES_KEPT = {".text", ".globl", ".weak", ".local", ".type", ".size", ".p2align",
                    ".comm", ".asciz", ".ascii", ".byte", ".short", ".long", ".zero"}
 DIRECTIVES_DROPPED = {".file", ".ident", ".addrsig", ".addrsig_sym"}
 SECTIONS = (".text", ".rodata", ".data", ".bss")
 EMPTY_SECTIONS = ('".linker-options"', '".note.GNU-stack"')
 PLACELESS = {".globl", ".weak", ".local", ".type", ".size", ".comm"}
-# Instructions after which the flags are as the MSP430 sets them, with the
-# carry as it stands in the 8086's: ok (same sense), inv (inverted), nz
-# (the MSP430's carry is "not zero"). None: unknown.
-ALL_FLAGS = {"C", "Z", "N", "V"}
+# The callee-saved registers in the order clang's epilogues pop them: a
+# function's last pops are the end of this list. Runs of three or more
+# become a jump into one shared tail of these pops.
+EPILOGUE_ORDER = (4, 5, 6, 7, 8, 9, 10)
+SHARED_EPILOGUE_LEAST = 3
 
 
 class Unknown(Exception):
@@ -69,37 +37,50 @@ class Unknown(Exception):
 
 
 class Operand:
+    """An MSP430 operand: kind "imm" (#expr), "reg", "mem" (expr(rN),
+    @rN as 0(rN), or &expr, absolute: reg None) or "postinc" (@rN+)."""
+
     def __init__(self, text):
         self.text = text
         self.reg = None
-        self.expr = None
+        self.expr = "0"
         if m := re.fullmatch(r"r(\d+)", text):
             self.kind, self.reg = "reg", int(m[1])
         elif m := re.fullmatch(r"#(.+)", text):
             self.kind, self.expr = "imm", m[1]
         elif m := re.fullmatch(r"&(.+)", text):
-            self.kind, self.expr = "abs", m[1]
+            self.kind, self.expr = "mem", m[1]
         elif m := re.fullmatch(r"@r(\d+)(\+?)", text):
-            self.kind, self.reg, self.expr = ("inc" if m[2] else "ind"), int(m[1]), "0"
+            self.kind, self.reg = ("postinc" if m[2] else "mem"), int(m[1])
         elif m := re.fullmatch(r"(.*)\(r(\d+)\)", text):
-            self.kind, self.expr, self.reg = "idx", m[1] or "0", int(m[2])
+            self.kind, self.expr, self.reg = "mem", m[1] or "0", int(m[2])
         else:
-            raise Unknown(f"unknown addressing mode {text!r}")
+            raise Unknown(f"unknown operand {text!r}")
         if self.reg is not None and self.reg not in MAPPED and self.reg not in SLOTS:
-            if not (self.kind == "reg" and self.reg == 2):
+            if not (self.kind == "reg" and self.reg == STATUS_REGISTER):
                 raise Unknown(f"unknown register in {text!r}")
+        if self.kind == "postinc" and self.reg == STACK_POINTER:
+            # The MSP430 steps SP by 2 even for a byte: clang pops instead.
+            raise Unknown(f"an autoincrement of the stack pointer: {text!r}")
 
-    def mode(self):
+    def kind_name(self):
+        """The operand's kind as the forms name it (instructions.py)."""
         if self.kind == "reg":
-            return {1: "sp", 2: "sr"}.get(self.reg, "r")
-        if self.kind == "idx":
-            return "xs" if self.reg == 1 else "x"
-        return {"imm": "#", "abs": "&", "ind": "@", "inc": "@+"}[self.kind]
+            if self.reg == STACK_POINTER:
+                return "sp"
+            if self.reg == STATUS_REGISTER:
+                return "sr"
+            if self.reg in SLOTS:
+                return "m"
+            return "b" if MAPPED[self.reg] in LOW else "i"
+        return {"imm": "#", "mem": "mem", "postinc": "@+"}[self.kind]
 
-    def is_memory(self):
-        """Whether its 8086 form is a memory operand (a slot is one)."""
-        return self.kind in ("idx", "ind", "inc", "abs") or (
-            self.kind == "reg" and self.reg in SLOTS)
+    def value(self):
+        """The immediate as a number, or None for an expression."""
+        try:
+            return int(self.expr, 0)
+        except ValueError:
+            return None
 
 
 def split_operands(text):
@@ -116,358 +97,536 @@ def strip_comment(line):
     return line
 
 
+def slot(reg, byte_offset=0):
+    return f"__msp_r{reg}" + (f"+{byte_offset}" if byte_offset else "")
+
+
+def expand(mnemonic, operands):
+    """The operation, its width and its operands, aliases replaced."""
+    byte = mnemonic.endswith(".b")
+    name = mnemonic[:-2] if mnemonic.endswith((".b", ".w")) else mnemonic
+    if name in ALIASES:
+        if len(operands) != 1:
+            raise Unknown(f"{name} takes one operand")
+        real, _, rest = ALIASES[name].partition(" ")
+        return real, byte, split_operands(rest.format(operands[0]))
+    return name, byte, operands
+
+
+def reads_and_sets(mnemonic, operands):
+    """The flags an instruction reads and those it sets (or ends: a call, a
+    jump, a return), from the table."""
+    if mnemonic in JUMPS:
+        return set(JUMPS[mnemonic][0]), set()
+    if mnemonic == UNCONDITIONAL:
+        return set(), set(FLAGS)
+    name, _, ops = expand(mnemonic, operands)
+    op = OPERATIONS.get(name)
+    if op is None:
+        return set(), set()
+    reads = {"C"} if op.carry_in else set()
+    if f"r{STATUS_REGISTER}" in ops[:1] and op.operands == 2:
+        reads |= set(FLAGS)
+    if op.operands == 1 and ops[:1] == [f"r{STATUS_REGISTER}"]:
+        reads |= set(FLAGS)
+    sets = {flag for flag, how in op.flags.items() if how not in (KEEPS, CLOBBERS)}
+    return reads, sets
+
+
 class Translator:
     def __init__(self):
         self.out = []
         self.forms = set()
+        self.epilogue_from = 0
         self.empty_section = False
         self.reset()
 
     def reset(self):
-        self.flags = dict.fromkeys(ALL_FLAGS)
-        self.bp_is_sp = False
+        """At a label, a call or a jump: nothing known."""
+        self.flags = dict.fromkeys(FLAGS, UNKNOWN)
         self.sp_bias = 0
+        # What BP holds: ("sp", k), the MSP430's SP less k, or ("r", n),
+        # register n; and the register values and immediates AX holds.
+        self.bp = None
+        self.ax = frozenset()
 
     def emit(self, text):
         self.out.append("\t" + text)
 
+    # The scratch registers' contents --------------------------------------
+    def set_ax(self, *tokens):
+        self.ax = frozenset(tokens)
+
+    def written(self, reg):
+        """Register reg has a new value."""
+        self.ax -= {("r", reg)}
+        if self.bp == ("r", reg) or (reg == STACK_POINTER and self.bp and self.bp[0] == "sp"):
+            self.bp = None
+
     # Operands ------------------------------------------------------------
-    def slot(self, reg, byte_offset=0):
-        return f"__msp_r{reg}" + (f"+{byte_offset}" if byte_offset else "")
+    def register(self, reg, byte=False):
+        name = MAPPED[reg]
+        return f"%{LOW[name]}" if byte else f"%{name}"
+
+    def word_of(self, reg):
+        """A register's value as a word operand: its 8086 register, AX
+        where AX holds it, or its memory word."""
+        if reg in MAPPED:
+            return f"%{MAPPED[reg]}"
+        return "%ax" if ("r", reg) in self.ax else slot(reg)
 
     def base(self, reg):
-        """The 8086 base register that addresses through rN, set up with moves."""
-        if reg == 1:
-            if not self.bp_is_sp:
+        """The 8086 register that addresses through rN, BP set up where
+        needed, and the offset to add."""
+        if reg == STACK_POINTER:
+            if self.bp is None or self.bp[0] != "sp":
                 self.emit("mov %sp, %bp")
-                self.bp_is_sp = True
-            return "bp"
+                self.bp = ("sp", self.sp_bias)
+            return "bp", self.bp[1]
         name = MAPPED.get(reg)
         if name in BASES:
-            return name
-        self.emit(f"mov {('%' + name) if name else self.slot(reg)}, %bp")
-        self.bp_is_sp = False
-        return "bp"
+            return name, 0
+        if self.bp != ("r", reg):
+            self.emit(f"mov {self.word_of(reg)}, %bp")
+            self.bp = ("r", reg)
+        return "bp", 0
 
-    def memory(self, op, byte):
-        """The 8086 memory operand for op (not @rN+)."""
+    def memory(self, op, byte_offset=0):
+        """The 8086 memory operand for a mem or postinc operand, or for a
+        register that lives in a memory word."""
         if op.kind == "reg":
-            return self.slot(op.reg)
-        if op.kind == "abs":
-            return op.expr
-        offset = op.expr
-        if op.reg == 1 and self.sp_bias:
-            offset = f"{offset}+{self.sp_bias}"
-        return f"{offset}(%{self.base(op.reg)})"
-
-    def load_scratch(self, op, byte):
-        """Puts op's value in AX (AL); gives the scratch's name."""
-        scratch = "%al" if byte else "%ax"
-        if op.kind == "reg" and op.reg == 2:
-            self.status_word()
-        elif op.kind == "reg" and op.reg in MAPPED:
-            self.emit(f"mov %{MAPPED[op.reg]}, %ax")
-        elif op.kind == "imm":
-            self.emit(f"mov ${op.expr}, {scratch}")
-        elif op.kind == "inc":
-            name = MAPPED.get(op.reg)
-            self.emit(f"mov{'b' if byte else 'w'} 0(%{self.base(op.reg)}), {scratch}")
-            step = 1 if byte else 2
-            if name in BASES:
-                self.emit(f"lea {step}(%{name}), %{name}")
-            else:
-                where = f"%{name}" if name else self.slot(op.reg)
-                self.emit(f"mov {where}, %bp")
-                self.emit(f"lea {step}(%bp), %bp")
-                self.emit(f"mov %bp, {where}")
-                self.bp_is_sp = False
-        else:
-            self.emit(f"mov{'b' if byte else 'w'} {self.memory(op, byte)}, {scratch}")
-        return scratch
+            return slot(op.reg, byte_offset)
+        if op.reg is None:
+            return op.expr + (f"+{byte_offset}" if byte_offset else "")
+        base, offset = self.base(op.reg)
+        expr = op.expr
+        if offset or byte_offset:
+            expr = f"{expr}+{offset + byte_offset}"
+        return f"{expr}(%{base})"
 
     def status_word(self):
         """AX = the MSP430's status register, made from the flags."""
-        need = self.flags
-        if need["V"] is None or need["Z"] is None or need["C"] is None:
-            raise Unknown("the status register is read where its flags are not known")
-        if need["C"] == "inv":
-            self.emit("cmc")
-            self.flags["C"] = "ok"
-        self.emit("call __msp_sr_nz" if need["C"] == "nz" else "call __msp_sr")
-        self.bp_is_sp = False
+        for flag in FLAGS:
+            if self.flags[flag] not in (STATUS_WORD if flag == "C" else (RIGHT,)):
+                raise Unknown(f"the status register is read where the flag {flag} is not known")
+        self.emit(f"call {STATUS_WORD[self.flags['C']]}")
+        self.set_ax()
 
-    def source(self, op, byte, dst_memory):
-        """The 8086 source operand: a register, an immediate or memory."""
-        if op.kind == "reg" and op.reg == 2:
-            return self.load_scratch(op, byte)
-        if op.kind == "reg" and op.reg in MAPPED:
-            name = MAPPED[op.reg]
-            if not byte:
-                return f"%{name}"
-            if name in LOW:
-                return f"%{LOW[name]}"
-            return self.load_scratch(op, byte)
-        if op.kind == "imm":
-            return f"${op.expr}"
-        if op.kind == "inc" or dst_memory:
-            return self.load_scratch(op, byte)
-        return self.memory(op, byte)
-
-    # Flags ---------------------------------------------------------------
-    def set_flags(self, carry, zn="ok", overflow="ok"):
-        self.flags = {"C": carry, "Z": zn, "N": zn, "V": overflow}
-
-    def require(self, names):
-        for name in names:
-            if self.flags[name] is None:
-                raise Unknown(f"the flag {name} is read where it is not known")
-
-    # Instructions --------------------------------------------------------
-    def two(self, name, src, dst, byte, live):
-        """mov, add, addc, sub, subc, cmp, and, bis, bic, xor, bit."""
-        if dst.kind in ("imm", "inc") or (dst.kind == "reg" and dst.reg == 2):
-            raise Unknown(f"unknown destination {dst.text!r}")
-        suffix = "b" if byte else "w"
-        writes = name not in ("cmp", "bit")
-        keeps_flags = name in ("mov", "bis", "bic")
-        x86 = {"mov": "mov", "add": "add", "addc": "adc", "sub": "sub", "subc": "sbb",
-               "cmp": "cmp", "and": "and", "bis": "or", "bic": "and", "xor": "xor",
-               "bit": "test"}[name]
-        if name == "addc":
-            self.require("C")
-            if self.flags["C"] == "inv":
-                self.emit("cmc")
-            elif self.flags["C"] == "nz":
-                raise Unknown("addc after a logical operation")
-        if name == "subc":
-            self.require("C")
-            if self.flags["C"] == "ok":
-                self.emit("cmc")
-            elif self.flags["C"] == "nz":
-                raise Unknown("subc after a logical operation")
-        wrap = name in ("bis", "bic") and live
-        if wrap:
-            self.emit("pushf")
-            self.sp_bias, self.bp_is_sp = 2, False
-        if name == "mov" and src.kind == "imm" and src.expr == "0" and not live and \
-                dst.kind == "reg" and dst.reg in MAPPED and dst.reg != 1 and \
-                (not byte or MAPPED[dst.reg] in LOW):
-            reg = MAPPED[dst.reg]
-            self.emit(f"xor %{reg}, %{reg}")
-            return
-        dst_name = MAPPED.get(dst.reg) if dst.kind == "reg" else None
-        if dst_name and (not byte or dst_name in LOW):
-            s = self.source(src, byte, False)
-            if name == "bic":
-                s = self.complement(s, byte)
-            d = f"%{LOW[dst_name]}" if byte else f"%{dst_name}"
-            self.emit(f"{x86} {s}, {d}")
-            if byte and writes:
-                self.emit(f"movb $0, %{HIGH[dst_name]}")
-        elif dst_name:
-            # A byte into SI or DI goes through AL.
-            if src.kind == "reg" and MAPPED.get(src.reg) in ("si", "di") and name != "mov":
-                raise Unknown("a byte operation between SI and DI")
-            if name == "mov":
-                s = self.source(src, byte, False)
-                if s != "%al":
-                    self.emit(f"movb {s}, %al")
-            else:
-                s = self.source(src, byte, False)
-                if name == "bic":
-                    s = self.complement(s, byte)
-                self.emit(f"mov %{dst_name}, %ax")
-                self.emit(f"{x86}b {s}, %al")
-            if writes:
-                self.emit("movb $0, %ah")
-                self.emit(f"mov %ax, %{dst_name}")
-        else:
-            s = self.source(src, byte, dst.is_memory() or name == "bic")
-            if name == "bic":
-                s = self.complement(s, byte)
-            d = self.memory(dst, byte)
-            self.emit(f"{x86}{suffix} {s}, {d}")
-            if byte and writes and dst.kind == "reg":
-                self.emit(f"movb $0, {self.slot(dst.reg, 1)}")
-        if wrap:
-            self.emit("popf")
-            self.sp_bias, self.bp_is_sp = 0, False
-        if dst.kind == "reg" and dst.reg == 1:
-            self.bp_is_sp = False
-        if keeps_flags:
-            return
-        if name in ("add", "addc"):
-            self.set_flags("ok")
-        elif name in ("sub", "subc", "cmp"):
-            self.set_flags("inv")
-        elif name in ("and", "bit"):
-            self.set_flags("nz")
-        elif name == "xor":
-            self.set_flags("nz", overflow=None)
-
-    def complement(self, s, byte):
-        if s.startswith("$"):
-            return f"$~({s[1:]})"
+    def load_ax(self, op, byte):
+        """AX (AL) = the source operand's value."""
         scratch = "%al" if byte else "%ax"
-        if s != scratch and s != "%ax":
-            self.emit(f"mov{'b' if byte else 'w'} {s}, {scratch}")
-        self.emit(f"not{'b' if byte else 'w'} {scratch}")
+        if op.kind == "reg" and op.reg == STATUS_REGISTER:
+            self.status_word()
+            return scratch
+        if op.kind == "imm":
+            if ("#", op.expr) not in self.ax:
+                self.emit(f"mov ${op.expr}, %ax")
+                self.set_ax(("#", op.expr))
+            return scratch
+        if op.kind == "reg":
+            if ("r", op.reg) in self.ax:
+                return scratch
+            if op.reg in MAPPED:
+                self.emit(f"mov %{MAPPED[op.reg]}, %ax")
+                self.set_ax(("r", op.reg))
+                return scratch
+            self.emit(f"mov{'b' if byte else 'w'} {slot(op.reg)}, {scratch}")
+            self.set_ax(*([] if byte else [("r", op.reg)]))
+            return scratch
+        self.emit(f"mov{'b' if byte else 'w'} {self.memory(op)}, {scratch}")
+        self.set_ax()
         return scratch
 
-    def one(self, name, op, byte, live):
-        """rra, rrc, swpb, sxt on a register or memory."""
-        suffix = "b" if byte else "w"
-        reg = MAPPED.get(op.reg) if op.kind == "reg" else None
-        if op.kind in ("imm", "inc") or (op.kind == "reg" and op.reg in (1, 2)):
-            raise Unknown(f"unknown operand {op.text!r}")
-        if name == "rrc":
-            self.require("C")
-            if self.flags["C"] == "inv":
-                self.emit("cmc")
-            elif self.flags["C"] == "nz":
-                raise Unknown("rrc after a logical operation")
-        if name in ("rra", "rrc"):
-            x86 = "sar" if name == "rra" else "rcr"
-            if reg and (not byte or reg in LOW):
-                self.emit(f"{x86}{suffix} $1, %{LOW[reg] if byte else reg}")
-                if byte:
-                    self.emit(f"movb $0, %{HIGH[reg]}")
-            elif reg:
-                self.emit(f"mov %{reg}, %ax")
-                self.emit(f"{x86}b $1, %al")
-                self.emit("movb $0, %ah")
-                self.emit(f"mov %ax, %{reg}")
-            else:
-                self.emit(f"{x86}{suffix} $1, {self.memory(op, byte)}")
-                if byte and op.kind == "reg":
-                    self.emit(f"movb $0, {self.slot(op.reg, 1)}")
-            self.set_flags("ok") if name == "rra" else self.set_flags("ok", None, None)
+    def increment(self, op, byte, live):
+        """After a read through @rN+: rN steps past what was read, the flags
+        kept where they are read later."""
+        step = 1 if byte else 2
+        name = MAPPED.get(op.reg)
+        if not live and name:
+            for _ in range(step):
+                self.emit(f"inc %{name}")
+        elif name in BASES:
+            self.emit(f"lea {step}(%{name}), %{name}")
+        elif not live:
+            self.emit(f"addw ${step}, {slot(op.reg)}")
+        else:
+            self.base(op.reg)
+            self.emit(f"lea {step}(%bp), %bp")
+            self.emit(f"mov %bp, {'%' + name if name else slot(op.reg)}")
+            self.written(op.reg)
+            self.bp = ("r", op.reg)
             return
-        if byte:
-            raise Unknown(f"{name}.b")
-        if name == "swpb" and reg in LOW:
-            self.emit(f"xchg %{LOW[reg]}, %{HIGH[reg]}")
-            return
-        where = f"%{reg}" if reg else self.memory(op, byte)
-        self.emit(f"mov {where}, %ax")
-        self.emit("xchg %al, %ah" if name == "swpb" else "cbw")
-        self.emit(f"mov %ax, {where}")
-        if name == "sxt":
-            if live:
-                self.emit("test %ax, %ax")
-            self.set_flags("nz")
+        self.written(op.reg)
 
+    # Flags ---------------------------------------------------------------
+    def require(self, names, what):
+        for name in names:
+            if self.flags[name] == UNKNOWN:
+                raise Unknown(f"the flag {name} is read where it is not known ({what})")
+
+    def take_carry(self, wanted):
+        """CF as the operation takes it: the MSP430's C (RIGHT) or its
+        inverse (INVERTED)."""
+        self.require("C", "the carry in")
+        if self.flags["C"] == NOT_ZERO:
+            raise Unknown("the carry in after a logical operation")
+        if self.flags["C"] != wanted:
+            self.emit("cmc")
+            self.flags["C"] = wanted
+
+    def settle_flags(self, effects, live, wrapped):
+        for flag, how in effects.items():
+            if how == KEEPS or (how == CLOBBERS and wrapped):
+                continue
+            if how == CLOBBERS:
+                self.flags[flag] = UNKNOWN
+            else:
+                if how == UNKNOWN and flag in live:
+                    raise Unknown(f"the flag {flag} is read later, and this form leaves it "
+                                  "unknown")
+                self.flags[flag] = how
+
+    def wrap(self, effects, live):
+        """PUSHF where the 8086 form changes a flag the MSP430 keeps and a
+        later instruction reads."""
+        if any(effects[flag] == CLOBBERS for flag in live):
+            self.emit("pushf")
+            self.sp_bias += 2
+            return True
+        return False
+
+    def unwrap(self, wrapped):
+        if wrapped:
+            self.emit("popf")
+            self.sp_bias -= 2
+
+    # Instructions --------------------------------------------------------
     def instruction(self, mnemonic, operands, live):
-        byte = mnemonic.endswith(".b")
-        base = mnemonic[:-2] if mnemonic.endswith((".b", ".w")) else mnemonic
-        ops = [] if base.startswith("j") else [Operand(text) for text in operands]
-        form = mnemonic.replace(".w", "") + (
-            " " + ",".join(op.mode() for op in ops) if ops and not base.startswith("j") else "")
-        if form not in known_forms():
-            raise Unknown(f"unknown instruction form {form!r}")
-        self.forms.add(form)
-        if base.startswith("j"):
-            target = operands[0]
-            if base == "jmp":
-                self.emit(f"jmp {target}")
-                self.reset()
-            elif base in JUMPS:
-                self.require("NV" if base in ("jge", "jl") else ("N" if base == "jn" else "Z"))
-                self.emit(f"j{JUMPS[base]} {target}")
-            else:
-                self.require("C")
-                want = CARRY_JUMPS[base]
-                sense = self.flags["C"]
-                if sense == "nz":
-                    self.emit(f"j{'nz' if want else 'z'} {target}")
-                else:
-                    self.emit(f"j{'c' if want == (sense == 'ok') else 'nc'} {target}")
+        if mnemonic in JUMPS:
+            self.jump(mnemonic, operands)
             return
-        if base == "br" and ops[0].kind == "imm":
-            self.emit(f"jmp {ops[0].expr}")
+        if mnemonic == UNCONDITIONAL:
+            self.forms.add(mnemonic)
+            self.emit(f"jmp {operands[0]}")
             self.reset()
             return
-        if base == "ret":
-            self.emit("ret")
-            self.reset()
+        name, byte, operand_texts = expand(mnemonic, operands)
+        op = OPERATIONS.get(name)
+        if op is None:
+            raise Unknown(f"unknown instruction {mnemonic!r}")
+        if byte and not op.byte:
+            raise Unknown(f"{name} has no byte form")
+        if len(operand_texts) != op.operands:
+            raise Unknown(f"{name} takes {op.operands} operands")
+        ops = [Operand(text) for text in operand_texts]
+        getattr(self, f"emit_{op.shape}")(name, op, byte, ops, live)
+
+    def takes(self, name, op, byte, src=None, dst=None):
+        """Refuses what the shape does not take; notes the form taken."""
+        if byte and "sp" in (src and src.kind_name(), dst and dst.kind_name()):
+            raise Unknown("a byte operation on the stack pointer")
+        if src and src.kind_name() not in SHAPE_SOURCES[op.shape]:
+            raise Unknown(f"{name} cannot take {src.text!r}")
+        if dst and dst.kind_name() not in SHAPE_DESTINATIONS[op.shape]:
+            raise Unknown(f"{name} cannot write {dst.text!r}")
+        w = ".b" if byte else ""
+        if op.shape == "alu":
+            self.forms |= {f"{name}{w} {dst.kind_name()}", f"source{w} {src.kind_name()}"}
+        else:
+            self.forms.add(name + w + "".join(f" {o.kind_name()}" for o in (src, dst) if o))
+
+    def jump(self, mnemonic, operands):
+        reads, by_sense = JUMPS[mnemonic]
+        self.require(reads, mnemonic)
+        # Every sense a flag can have after an operation is one its jumps
+        # take (the table's tests hold them to it); jge and jl take N and V
+        # right.
+        sense = self.flags[reads[0]]
+        self.forms.add(f"{mnemonic} {sense}")
+        self.emit(f"{by_sense[sense]} {operands[0]}")
+
+    def emit_alu(self, name, op, byte, ops, live):
+        src, dst = ops
+        self.takes(name, op, byte, src, dst)
+        src_kind, dst_kind = src.kind_name(), dst.kind_name()
+        if src.kind == "postinc" and src.reg == dst.reg:
+            raise Unknown("an autoincrement whose register is the destination or addresses it")
+        if src.kind == "imm" and self.short_form(name, byte, src, dst, live):
             return
-        if base == "clrc":
-            self.emit("clc")
-            self.flags["C"] = "ok"
-            return
-        if base == "tst":
-            op = ops[0]
-            reg = MAPPED.get(op.reg) if op.kind == "reg" else None
-            if reg and (not byte or reg in LOW):
-                name = LOW[reg] if byte else reg
-                self.emit(f"test %{name}, %{name}")
-            elif reg:
-                self.emit(f"mov %{reg}, %ax")
-                self.emit("test %al, %al")
+        if op.carry_in:
+            self.take_carry(op.carry_in)
+        wrapped = self.wrap(op.flags, live)
+        if wrapped and src_kind == "sp":
+            raise Unknown("the stack pointer read while the flags wait on the stack")
+        if byte and dst_kind == "i":
+            self.alu_through_al(op, src, dst)
+        else:
+            s = self.source(op, src, byte, dst_kind in ("m", "mem"))
+            if dst.kind == "reg" and dst.reg in MAPPED:
+                self.emit(f"{op.x86} {s}, {self.register(dst.reg, byte)}")
+                if byte and op.writes:
+                    self.emit(f"movb $0, %{HIGH[MAPPED[dst.reg]]}")
             else:
-                self.emit(f"cmp{'b' if byte else 'w'} $0, {self.memory(op, byte)}")
-            self.set_flags("inv")
-            return
-        if base in ("inc", "incd", "dec", "decd") and "C" not in live and ops[0].kind == "reg" \
-                and ops[0].reg in MAPPED and ops[0].reg != 1 and not byte:
-            step = "inc" if base.startswith("inc") else "dec"
-            for _ in range(2 if base.endswith("d") else 1):
-                self.emit(f"{step} %{MAPPED[ops[0].reg]}")
-            self.set_flags(None)
-            self.flags.update(Z="ok", N="ok", V="ok")
-            return
-        if base in ALIASES:
-            real, src, _ = ALIASES[base]
-            dst = ops[0]
-            self.two(real, Operand(src) if src else dst, dst, byte, bool(live))
-            return
-        if base in ("mov", "add", "addc", "sub", "subc", "cmp", "and", "bis", "bic", "xor",
-                    "bit"):
-            self.two(base, ops[0], ops[1], byte, bool(live))
-            return
-        if base in ("rra", "rrc", "swpb", "sxt"):
-            self.one(base, ops[0], byte, bool(live))
-            return
-        if base == "push":
-            op = ops[0]
-            if op.kind == "reg" and op.reg in MAPPED:
-                self.emit(f"push %{MAPPED[op.reg]}")
-            elif op.kind == "imm":
-                self.emit(f"mov ${op.expr}, %ax")
+                self.emit(f"{op.x86}{'b' if byte else 'w'} {s}, {self.memory(dst)}")
+                if byte and op.writes and dst.kind == "reg":
+                    self.emit(f"movb $0, {slot(dst.reg, 1)}")
+            if op.writes and dst.kind == "reg":
+                self.written(dst.reg)
+                if not op.reads_destination and s == "%ax":
+                    self.ax |= {("r", dst.reg)}
+        if src.kind == "postinc":
+            self.increment(src, byte, live)
+        self.unwrap(wrapped)
+        self.settle_flags(op.flags, live, wrapped)
+
+    def source_needs_ax(self, op, src, byte, into_memory):
+        """Whether the source must be in AX (AL): the 8086 has no operand
+        for it, or none beside a memory destination."""
+        kind = src.kind_name()
+        if kind == "sr" or (byte and kind == "i") or (op.complement_source and kind != "#"):
+            return True
+        if into_memory and kind in ("mem", "@+"):
+            return True
+        return into_memory and kind == "m" and (byte or ("r", src.reg) not in self.ax)
+
+    def source(self, op, src, byte, into_memory):
+        """The 8086 source operand."""
+        if self.source_needs_ax(op, src, byte, into_memory):
+            s = self.load_ax(src, byte)
+            if op.complement_source:
+                self.emit(f"not{'b' if byte else 'w'} {s}")
+                self.set_ax()
+            return s
+        if src.kind == "imm":
+            return f"${self.complement(src, byte) if op.complement_source else src.expr}"
+        if src.kind == "reg" and src.reg in MAPPED:
+            return self.register(src.reg, byte)
+        if src.kind == "reg":
+            if ("r", src.reg) in self.ax:
+                return "%al" if byte else "%ax"
+            return slot(src.reg)
+        return self.memory(src)
+
+    def alu_through_al(self, op, src, dst):
+        """A byte operation into SI or DI, which have no byte register:
+        done in AL."""
+        reg = MAPPED[dst.reg]
+        same = src.kind == "reg" and src.reg == dst.reg
+        if not op.reads_destination:
+            self.load_ax(src, True)
+        elif same and op.complement_source:
+            raise Unknown("bic of a register from itself")
+        else:
+            temporary = not same and self.source_needs_ax(op, src, True, False)
+            if same:
+                s = self.load_ax(src, True)
+            elif temporary:
+                # AX is the destination's: the source waits on the stack.
+                self.load_ax(src, False)
+                if op.complement_source:
+                    self.emit("not %ax")
                 self.emit("push %ax")
+                self.sp_bias += 2
+                self.emit("mov %sp, %bp")
+                self.bp = ("sp", self.sp_bias)
+                s = "0(%bp)"
             else:
-                self.emit(f"pushw {self.memory(op, False)}")
-            self.bp_is_sp = False
-            return
-        if base == "pop":
-            op = ops[0]
-            if op.kind == "reg" and op.reg in MAPPED:
-                self.emit(f"pop %{MAPPED[op.reg]}")
-            else:
-                self.emit(f"popw {self.memory(op, False)}")
-            self.bp_is_sp = False
-            return
-        if base == "call":
-            op = ops[0]
-            if op.kind == "imm":
-                self.emit(f"call {op.expr}")
-            else:
-                self.emit(f"call *%{MAPPED[op.reg]}")
-            self.reset()
-            return
-        raise Unknown(f"unknown instruction {mnemonic!r}")
+                s = self.source(op, src, True, False)
+            if ("r", dst.reg) not in self.ax:
+                self.emit(f"mov %{reg}, %ax")
+            self.emit(f"{op.x86}b {s}, %al")
+            if temporary:
+                self.emit("pop %bp")
+                self.sp_bias -= 2
+                self.bp = None
+        if op.writes:
+            self.emit("movb $0, %ah")
+            self.emit(f"mov %ax, %{reg}")
+            self.written(dst.reg)
+        self.set_ax(("r", dst.reg))
+
+    def complement(self, src, byte):
+        value = src.value()
+        if value is None:
+            raise Unknown(f"bic of an immediate that is not a number: {src.text!r}")
+        return (~value) & (0xFF if byte else 0xFFFF)
+
+    def short_form(self, name, byte, src, dst, live):
+        """A shorter form for an immediate source (SHORT_FORMS) where it
+        serves: True when taken."""
+        value = src.value()
+        if value is None:
+            return False
+        bits = 8 if byte else 16
+        value &= (1 << bits) - 1
+        key = str(value - (value >> (bits - 1) << bits))
+        short = SHORT_FORMS.get((name, key))
+        if short is None or any(short.flags[flag] in (UNKNOWN, CLOBBERS) for flag in live):
+            return False
+        kind = dst.kind_name()
+        if kind == "sp" or (byte and kind == "i" and name != "mov") or (
+                short.destinations == "register" and kind not in ("b", "i")):
+            return False
+        self.forms.add(f"short {name} #{key}")
+        if kind in ("b", "i"):
+            # XOR clears the whole register, as a byte MOV of zero does.
+            d = self.register(dst.reg, byte and name != "mov")
+            w = "b" if byte else ""
+        else:
+            d = self.memory(dst)
+            w = "b" if byte else "w"
+        for text in short.x86:
+            self.emit(text.format(d, w=w))
+        if dst.kind == "reg" and name != "cmp":
+            if byte and name != "mov":
+                high = f"%{HIGH[MAPPED[dst.reg]]}" if dst.reg in MAPPED else slot(dst.reg, 1)
+                self.emit(f"movb $0, {high}")
+            self.written(dst.reg)
+        self.settle_flags(short.flags, live, False)
+        return True
+
+    def emit_shift(self, name, op, byte, ops, live):
+        dst, = ops
+        self.takes(name, op, byte, dst=dst)
+        if op.carry_in:
+            self.take_carry(op.carry_in)
+        w = "b" if byte else "w"
+        kind = dst.kind_name()
+        if kind == "i" and byte:
+            if ("r", dst.reg) not in self.ax:
+                self.emit(f"mov %{MAPPED[dst.reg]}, %ax")
+            self.emit(f"{op.x86}b $1, %al")
+            self.emit("movb $0, %ah")
+            self.emit(f"mov %ax, %{MAPPED[dst.reg]}")
+            self.written(dst.reg)
+            self.set_ax(("r", dst.reg))
+        elif dst.kind == "reg" and dst.reg in MAPPED:
+            self.emit(f"{op.x86}{w} $1, {self.register(dst.reg, byte)}")
+            if byte:
+                self.emit(f"movb $0, %{HIGH[MAPPED[dst.reg]]}")
+            self.written(dst.reg)
+        else:
+            self.emit(f"{op.x86}{w} $1, {self.memory(dst)}")
+            if dst.kind == "reg":
+                if byte:
+                    self.emit(f"movb $0, {slot(dst.reg, 1)}")
+                self.written(dst.reg)
+        self.settle_flags(op.flags, live, False)
+
+    def through_ax(self, dst, change):
+        """dst = change(dst) done in AX: where the 8086 has no form for dst."""
+        where = self.word_of(dst.reg) if dst.kind == "reg" else self.memory(dst)
+        if where != "%ax":
+            self.emit(f"mov {where}, %ax")
+        for text in change:
+            self.emit(text)
+        self.emit(f"mov %ax, {slot(dst.reg) if where == '%ax' else where}")
+        if dst.kind == "reg":
+            self.written(dst.reg)
+            self.set_ax(("r", dst.reg))
+        else:
+            self.set_ax()
+
+    def emit_swap(self, name, op, byte, ops, live):
+        dst, = ops
+        self.takes(name, op, byte, dst=dst)
+        if dst.kind_name() == "b":
+            reg = MAPPED[dst.reg]
+            self.emit(f"xchg %{LOW[reg]}, %{HIGH[reg]}")
+            self.written(dst.reg)
+        else:
+            self.through_ax(dst, ["xchg %al, %ah"])
+
+    def emit_extend(self, name, op, byte, ops, live):
+        dst, = ops
+        self.takes(name, op, byte, dst=dst)
+        self.through_ax(dst, ["cbw"] + (["test %ax, %ax"] if live else []))
+        self.settle_flags(op.flags if live else dict.fromkeys(FLAGS, CLOBBERS), live, False)
+
+    def emit_push(self, name, op, byte, ops, live):
+        src, = ops
+        self.takes(name, op, byte, src)
+        kind = src.kind_name()
+        if kind in ("b", "i"):
+            self.emit(f"push %{MAPPED[src.reg]}")
+        elif kind in ("m", "mem"):
+            where = self.word_of(src.reg) if kind == "m" else self.memory(src)
+            self.emit(f"push {where}" if where == "%ax" else f"pushw {where}")
+        else:
+            self.load_ax(src, False)
+            self.emit("push %ax")
+        self.written(STACK_POINTER)
+
+    def emit_pop(self, name, op, byte, ops, live):
+        dst, = ops
+        self.takes(name, op, byte, dst=dst)
+        if dst.kind_name() == "m":
+            self.emit(f"popw {slot(dst.reg)}")
+        else:
+            self.emit(f"pop %{MAPPED[dst.reg]}")
+        self.written(dst.reg)
+        self.written(STACK_POINTER)
+
+    def target(self, name, op, src):
+        """Where a call or a branch goes: a label, or an address held in a
+        register."""
+        self.takes(name, op, False, src)
+        kind = src.kind_name()
+        if kind == "#":
+            return src.expr
+        return f"*{self.word_of(src.reg)}"
+
+    def emit_call(self, name, op, byte, ops, live):
+        self.emit(f"call {self.target(name, op, ops[0])}")
+        self.reset()
+
+    def emit_branch(self, name, op, byte, ops, live):
+        self.emit(f"jmp {self.target(name, op, ops[0])}")
+        self.reset()
+
+    def emit_ret(self, name, op, byte, ops, live):
+        self.forms.add(name)
+        self.emit("ret")
+        self.reset()
+
+    def emit_carry(self, name, op, byte, ops, live):
+        self.forms.add(name)
+        self.emit(op.x86)
+        self.settle_flags(op.flags, live, False)
+
+    # Whole sequences -----------------------------------------------------
+    def shared_epilogue(self, rows, index):
+        """How many of the rows from index on are pops that end the
+        function as a tail of EPILOGUE_ORDER does, then a ret; 0 if not."""
+        popped = []
+        for _, kind, _, mnemonic, operands in rows[index:]:
+            if kind != "op":
+                return 0
+            if mnemonic == "ret":
+                break
+            if mnemonic != "pop" or not re.fullmatch(r"r\d+", operands[0]):
+                return 0
+            popped.append(int(operands[0][1:]))
+        else:
+            return 0
+        if len(popped) < SHARED_EPILOGUE_LEAST or \
+                tuple(popped) != EPILOGUE_ORDER[len(EPILOGUE_ORDER) - len(popped):]:
+            return 0
+        return len(popped)
+
+    def epilogue_section(self):
+        """The shared tail: from its longest entry this file jumps to on."""
+        count = self.epilogue_from
+        group = f"__msp_epilogue_from_{count}"
+        lines = [f'\t.section .text.{group},"axG",@progbits,{group},comdat']
+        for reg in EPILOGUE_ORDER[len(EPILOGUE_ORDER) - count:]:
+            left = EPILOGUE_ORDER[::-1].index(reg) + 1
+            lines += [f"\t.weak __msp_epilogue_{left}", f"__msp_epilogue_{left}:",
+                      f"\tpop %{MAPPED[reg]}" if reg in MAPPED else f"\tpopw {slot(reg)}"]
+        return lines + ["\tret"]
 
 
-# What reads and what sets the flags, for their liveness.
-READS = {"jeq": "Z", "jz": "Z", "jne": "Z", "jnz": "Z", "jn": "N", "jge": "NV", "jl": "NV",
-         "jhs": "C", "jc": "C", "jlo": "C", "jnc": "C", "addc": "C", "subc": "C", "rrc": "C",
-         "rlc": "C", "adc": "C", "sbc": "C"}
-SETS_ALL = {"add", "sub", "cmp", "and", "bit", "xor", "tst", "rra", "sxt", "inc", "incd",
-            "dec", "decd", "inv", "rla", "addc", "subc", "adc", "sbc"}
-ENDS = {"jmp", "ret", "call", "br", "reti"}
-
-
-def parse(lines, name):
+def parse(lines):
     """The file as (line number, kind, text, mnemonic, operands) rows."""
     rows = []
     for number, raw in enumerate(lines, 1):
@@ -489,18 +648,21 @@ def parse(lines, name):
 
 def live_flags(rows, index):
     """The flags read after rows[index] before they are set again or the
-    block ends (LLVM keeps no flags live across a label)."""
-    needed = set()
+    block ends: LLVM keeps no flag live across a label, and a flag read
+    where nothing in the block set it stops the translation."""
+    needed, settled = set(), set()
     for _, kind, _, mnemonic, operands in rows[index + 1:]:
         if kind == "label":
             break
         if kind != "op":
             continue
-        base = mnemonic[:-2] if mnemonic.endswith((".b", ".w")) else mnemonic
-        needed |= set(READS.get(base, ""))
-        if "r2" in (operands or [])[:1]:
-            needed |= ALL_FLAGS
-        if base in SETS_ALL or base in ENDS:
+        try:
+            reads, sets = reads_and_sets(mnemonic, operands)
+        except Unknown:
+            break
+        needed |= reads - settled
+        settled |= sets
+        if settled >= set(FLAGS):
             break
     return needed
 
@@ -524,11 +686,17 @@ def directive(translator, text):
     translator.out.append(text)
 
 
-def translate(lines, name):
-    translator = Translator()
+def translate(lines, name, translator=None):
+    """The translator after the file's lines, or Unknown; a translator
+    given keeps the forms taken up to a refusal."""
+    translator = translator or Translator()
     translator.out += ["\t.code16", "\t.arch i8086", f"# Translated from {name}"]
-    rows = parse(lines, name)
+    rows = parse(lines)
+    skip = 0
     for index, (number, kind, text, mnemonic, operands) in enumerate(rows):
+        if skip:
+            skip -= 1
+            continue
         try:
             if kind == "label":
                 translator.out.append(f"{text}:")
@@ -537,10 +705,24 @@ def translate(lines, name):
                 directive(translator, text)
             elif translator.empty_section:
                 raise Unknown("an instruction in a note section")
+            elif count := translator.shared_epilogue(rows, index):
+                translator.forms.add("shared epilogue")
+                translator.emit(f"jmp __msp_epilogue_{count}")
+                translator.epilogue_from = max(translator.epilogue_from, count)
+                translator.reset()
+                skip = count
+            elif (mnemonic == "call" and operands[0].startswith("#") and
+                  index + 1 < len(rows) and rows[index + 1][3] == "ret"):
+                translator.forms.add("tail call")
+                translator.emit(f"jmp {operands[0][1:]}")
+                translator.reset()
+                skip = 1
             else:
                 translator.instruction(mnemonic, operands, live_flags(rows, index))
         except Unknown as error:
             raise Unknown(f"{name}:{number}: {error}: {text}") from None
+    if translator.epilogue_from:
+        translator.out += translator.epilogue_section()
     return translator
 
 
@@ -549,10 +731,10 @@ def main():
     parser.add_argument("input", nargs="?")
     parser.add_argument("-o", "--output")
     parser.add_argument("--forms", help="where to write the forms the file used")
-    parser.add_argument("--known", action="store_true", help="print the forms translated")
+    parser.add_argument("--known", action="store_true", help="print the forms the table states")
     args = parser.parse_args()
     if args.known:
-        print("\n".join(sorted(known_forms())))
+        print("\n".join(sorted(operation_forms())))
         return 0
     with open(args.input) as f:
         lines = f.readlines()

@@ -16,30 +16,36 @@ __msp_r11:	.skip 2
 __msp_r15:	.skip 2
 
 	.text
-# AX = the MSP430's status register (C, Z, N and V) made from the flags,
-# with the carry taken as is or, in __msp_sr_nz, as "not zero". The flags
-# and the other registers stay.
-	.globl __msp_sr, __msp_sr_nz
-__msp_sr:
+# AX = the MSP430's status register (C bit 0, Z bit 1, N bit 2, V bit 8)
+# made from the flags: the carry as CF is (__msp_sr), as CF inverted
+# (__msp_sr_inverted) or as "ZF clear" (__msp_sr_nz). The flags and the
+# other registers stay.
+	.globl __msp_sr, __msp_sr_inverted, __msp_sr_nz
+__msp_sr_inverted:
 	pushf
 	push %bp
 	pushf
 	pop %bp
-	xor %ax, %ax
-	test $0x0001, %bp
-	jz .Lsr_zero
-	or $0x0001, %ax
-	jmp .Lsr_zero
+	xor $0x0001, %bp
+	jmp .Lsr_from_bp
 __msp_sr_nz:
 	pushf
 	push %bp
 	pushf
 	pop %bp
-	xor %ax, %ax
+	and $0xFFFE, %bp
 	test $0x0040, %bp
-	jnz .Lsr_zero
-	or $0x0001, %ax
-.Lsr_zero:
+	jnz .Lsr_from_bp
+	or $0x0001, %bp
+	jmp .Lsr_from_bp
+__msp_sr:
+	pushf
+	push %bp
+	pushf
+	pop %bp
+.Lsr_from_bp:
+	mov %bp, %ax
+	and $0x0001, %ax
 	test $0x0040, %bp
 	jz 1f
 	or $0x0002, %ax
