@@ -17,7 +17,7 @@ from tavrin_files import HELP_LINE_COUNT, SETTINGS_FILE_PROGRAM, created_with, l
 # TAVRIN's texts as TAVRIN.EXE writes them.
 TRAP = tavrin_files.TRAP.encode()
 BANNER = lines(tavrin_files.BANNER)
-# The refusal of an older CPU or DOS.
+# The refusal of a DOS before 3.0.
 REFUSAL = lines(tavrin_files.NEEDS)
 FIRST_RUN = lines(*tavrin_files.FIRST_RUN)
 
