@@ -3,7 +3,8 @@
 # is packaged, so the route is: clang compiles the C++ for the MSP430, a
 # 16-bit little-endian machine with 16-bit int and pointers;
 # tools/msp430_to_8086 translates its assembly into 8086 assembly; GNU as,
-# which refuses whatever the 8086 lacks, and GNU ld make the program.
+# which refuses what the 8086 lacks but the 386's FS and GS prefixes (the
+# disassembly test finds those), and GNU ld make the program.
 # cmake/DosProgram.cmake makes programs with it.
 #
 # Its flags are its own, as Linux's real-mode boot code has its own: none of

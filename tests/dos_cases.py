@@ -17,7 +17,7 @@ from tavrin_files import HELP_LINE_COUNT, SETTINGS_FILE_PROGRAM, created_with, l
 # TAVRIN's texts as TAVRIN.EXE writes them.
 TRAP = tavrin_files.TRAP.encode()
 BANNER = lines(tavrin_files.BANNER)
-# The refusal of an older CPU or DOS.
+# The refusal of a DOS before 3.0.
 REFUSAL = lines(tavrin_files.NEEDS)
 FIRST_RUN = lines(*tavrin_files.FIRST_RUN)
 
@@ -145,6 +145,13 @@ def dos_2(machine):
     return machine.report_dos_version(2, 11)
 
 
+def dos_1(machine):
+    """The batch lines that make the machine a DOS 1 to TAVRIN: it knows
+    neither AH=30h nor AH=4Ch, and a call of either returns with AL = 0."""
+    machine.put(built("FAKEDOS.EXE"), "FAKEDOS.EXE")
+    return ["C:\\FAKEDOS 1"]
+
+
 class OldDos(Case):
     """A DOS that TAVRIN does not run on, or that gives it no usable program
     path: one line, and nothing created. A machine that can make more such
@@ -154,6 +161,8 @@ class OldDos(Case):
         # what the machine is made, by the batch lines that a function of
         # it gives; status; output; what the row needs of the machine
         ("DOS 2.11", dos_2, "2", REFUSAL, {"reported_version"}),
+        # A program that INT 20h ends leaves the code 0.
+        ("DOS 1", dos_1, "0", REFUSAL, {"resident"}),
     ]
 
     def test_an_old_system_gets_one_line_and_nothing_is_created(self):

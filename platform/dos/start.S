@@ -54,6 +54,13 @@ _start:
         int     $0x21
         mov     $0x4C00 | EXIT_AFTER_ERROR, %ax
         int     $0x21
+        # Only DOS 1 comes back here, knowing no 4Ch. It ends a program by
+        # INT 20h, which needs CS on the PSP: a far return to PSP:0, where
+        # DOS put one.
+        push    %es
+        xor     %ax, %ax
+        push    %ax
+        lret
 
 run:    xchg    %al, %ah
         mov     %ax, %dx                # the DOS version, major and minor

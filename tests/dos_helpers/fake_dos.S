@@ -1,5 +1,9 @@
 # FAKEDOS.EXE, a test helper: stays resident hooking INT 21h, so that the
 # programs after it meet what DOSBox cannot show. The letters of its tail:
+#   1   DOS 1 to the program started as ...TAVRIN.EXE: AH=30h is unknown
+#       (AL = 0), and so is its first AH=4Ch, which returns to it as DOS 1
+#       returns from a function it lacks (AL = 0); only the first, so that
+#       a program that runs on past it still ends
 #   2   DOS 2.11: AH=30h reports 2.11, and AH=62h is unknown (AL = 0)
 #   P   no program path behind the environment: at the first call of a
 #       program started as ...TAVRIN.EXE, the count and the path behind its
@@ -23,6 +27,7 @@ BARE_NAME = 4
 CRITICAL = 8
 WRITES_FAIL = 16
 OPEN_CRITICAL = 32
+DOS1 = 64
 QUERY = 0xFAD0
 ANSWER = 0x052F
 WRITE_FAULT = 29
@@ -52,7 +57,7 @@ _start:
 1:      jcxz    3f
         lodsb
         dec     %cx
-        and     $0xDF, %al              # upper case; '2' and '?' become 12h and 1Fh
+        and     $0xDF, %al              # upper case; '1', '2' and '?' become 11h, 12h and 1Fh
         mov     $letters, %di
         push    %cx
         mov     $letters_end - letters, %cx
@@ -136,6 +141,8 @@ hook:   cmp     $QUERY, %ax
         je      write
         cmp     $0x3D, %ah
         je      open
+        cmp     $0x4C, %ah
+        je      exit
 chain:  ljmp    *%cs:old_int21
 
 open:   testb   $OPEN_CRITICAL, %cs:mode
@@ -159,10 +166,26 @@ version:
         jz      1f
         mov     $0x0B02, %ax            # 2.11
         iret
-1:      testb   $NO_PATH | BARE_NAME, %cs:mode
+1:      testb   $DOS1, %cs:mode
+        jz      2f
+        call    from_tavrin
+        jne     chain
+        xor     %al, %al                # DOS 1 has no such function
+        iret
+2:      testb   $NO_PATH | BARE_NAME, %cs:mode
         jz      chain
         call    spoil_path
         jmp     chain
+
+exit:   testb   $DOS1, %cs:mode
+        jz      chain
+        cmpb    $0, %cs:exit_refused
+        jne     chain
+        call    from_tavrin
+        jne     chain
+        incb    %cs:exit_refused
+        xor     %al, %al                # nor this one
+        iret
 
 get_psp:
         testb   $DOS2, %cs:mode
@@ -243,6 +266,26 @@ note:   push    %bx
 1:      pop     %bx
         ret
 
+# ZF set when the caller is the program started as ...TAVRIN.EXE; keeps
+# every register.
+from_tavrin:
+        push    %ax
+        push    %bx
+        push    %cx
+        push    %si
+        push    %di
+        push    %ds
+        push    %es
+        call    find_caller_path
+        pop     %es
+        pop     %ds
+        pop     %di
+        pop     %si
+        pop     %cx
+        pop     %bx
+        pop     %ax
+        ret
+
 # At a call of the program started as ...TAVRIN.EXE, once: its program path
 # erased (NO_PATH) or made the bare name TAVRIN.EXE (BARE_NAME).
 spoil_path:
@@ -253,37 +296,7 @@ spoil_path:
         push    %di
         push    %ds
         push    %es
-        mov     $0x62, %ah              # the caller's PSP, from DOS itself
-        pushf
-        lcall   *%cs:old_int21
-        mov     %bx, %ds
-        mov     0x2C, %ds               # its environment
-        xor     %si, %si
-1:      lodsb                           # the two NULs that end the strings
-        test    %al, %al
-        jnz     1b
-        cmpb    $0, (%si)
-        jne     1b
-        inc     %si                     # the count
-        lea     2(%si), %di             # the path
-        mov     %di, %bx
-2:      cmpb    $0, (%bx)               # its end
-        je      3f
-        inc     %bx
-        jmp     2b
-3:      sub     $10, %bx                # does it end in TAVRIN.EXE?
-        cmp     %di, %bx
-        jb      6f
-        push    %si
-        push    %di
-        mov     %bx, %si
-        push    %cs
-        pop     %es
-        mov     $bare_name, %di
-        mov     $10, %cx
-        repe cmpsb
-        pop     %di
-        pop     %si
+        call    find_caller_path
         jne     6f
         testb   $NO_PATH, %cs:mode
         jz      4f
@@ -307,11 +320,48 @@ spoil_path:
         pop     %ax
         ret
 
+# The path behind the caller's environment: DS:SI on the string count, DS:DI
+# on the path, and ZF set when it ends in TAVRIN.EXE. Changes AX, BX, CX,
+# SI, DI, DS and ES.
+find_caller_path:
+        mov     $0x62, %ah              # the caller's PSP, from DOS itself
+        pushf
+        lcall   *%cs:old_int21
+        mov     %bx, %ds
+        mov     0x2C, %ds               # its environment
+        xor     %si, %si
+1:      lodsb                           # the two NULs that end the strings
+        test    %al, %al
+        jnz     1b
+        cmpb    $0, (%si)
+        jne     1b
+        inc     %si                     # the count
+        lea     2(%si), %di             # the path
+        mov     %di, %bx
+2:      cmpb    $0, (%bx)               # its end
+        je      3f
+        inc     %bx
+        jmp     2b
+3:      sub     $10, %bx                # does it end in TAVRIN.EXE?
+        cmp     %di, %bx
+        jb      4f                      # shorter, and ZF clear
+        push    %si
+        push    %di
+        mov     %bx, %si
+        push    %cs
+        pop     %es
+        mov     $bare_name, %di
+        mov     $10, %cx
+        repe cmpsb
+        pop     %di
+        pop     %si
+4:      ret
+
         .section .rodata
 letters:
-        .byte   '2' & 0xDF, 'P', 'B', 'C', 'N', 'W', '?' & 0xDF
+        .byte   '1' & 0xDF, '2' & 0xDF, 'P', 'B', 'C', 'N', 'W', '?' & 0xDF
 letters_end:
-        .byte   DOS2, NO_PATH, BARE_NAME, CRITICAL, OPEN_CRITICAL, WRITES_FAIL, 0x80
+        .byte   DOS1, DOS2, NO_PATH, BARE_NAME, CRITICAL, OPEN_CRITICAL, WRITES_FAIL, 0x80
 bare_name:
         .asciz  "TAVRIN.EXE"
 log_name:
@@ -322,6 +372,8 @@ mode:   .byte   0
 critical_flags:
         .byte   WRITE_ERROR_ALLOWING_ALL
 retries:
+        .byte   0
+exit_refused:
         .byte   0
 log_length:
         .byte   0
