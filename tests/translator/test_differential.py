@@ -35,9 +35,12 @@ def by_function(lines):
 
 
 def form_of(words):
-    """What a refusal comes to, without its line: "unknown instruction form
-    'br x'" and the like."""
-    return re.sub(r": [^:]*$", "", words) if ":" in words else words
+    """What a refusal comes to, without its line and with its labels,
+    registers and numbers made general: "br cannot take 'L(rN)'" and the
+    like."""
+    form = re.sub(r": [^:]*$", "", words) if ":" in words else words
+    form = re.sub(r"\.?\bL\w*|\b[A-Za-z_]\w*\d\w*(?=[(+])", "L", form)
+    return re.sub(r"\br\d+\b", "rN", re.sub(r"(?<![\w.])-?\d+\b", "N", form))
 
 
 class Differential(unittest.TestCase):
@@ -66,8 +69,8 @@ class Differential(unittest.TestCase):
                   f"functions translated (seed {self.seed}); refused:", file=sys.stderr)
             for form, count in forms.most_common():
                 example = next(name for name, words in refused.items() if form_of(words) == form)
-                line = refused[example][len(form) + 2:]
-                print(f"  {count:4} {form}, first in {example}: {line}", file=sys.stderr)
+                print(f"  {count:4} {form}, first in {example}: {refused[example]}",
+                      file=sys.stderr)
             if REFUSALS_FAIL:
                 self.assertEqual(refused, {}, f"-{level}: the translator refused these")
 
