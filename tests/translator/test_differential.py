@@ -87,6 +87,7 @@ class Differential(unittest.TestCase):
         machine.run(commands)
         expected = by_function(self.host[:-1])
         compared = collections.Counter()
+        differences = []
         for level, program in programs:
             name = program["name"]
             lines = machine.read(f"{name[:-4]}.TXT").decode(errors="replace").replace(
@@ -97,12 +98,14 @@ class Differential(unittest.TestCase):
             for function in program["functions"]:
                 compared[level] += 1
                 if got.get(function) != expected[function]:
-                    self.fail(self.difference(level, name, function, expected[function],
-                                              got.get(function, [])))
+                    differences.append(self.difference(level, name, function,
+                                                       expected[function],
+                                                       got.get(function, [])))
             self.assertEqual(list(got), program["functions"], f"-{level} {name}")
         for level, count in sorted(compared.items()):
-            print(f"-{level}: {count} functions write the host's lines under DOSBox",
-                  file=sys.stderr)
+            print(f"-{level}: {count} functions compared under DOSBox", file=sys.stderr)
+        if differences:
+            self.fail(f"{len(differences)} differ:\n\n" + "\n\n".join(differences))
 
     def difference(self, level, program, function, expected, got):
         lines = [f"-{level}: {function} in {program} writes other lines than on the host "
