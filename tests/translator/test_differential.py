@@ -18,7 +18,7 @@ from machines.dosbox import DosMachine
 
 # The translator is being made to take every form clang emits; until then
 # a refused function is left out and reported, not failed.
-REFUSALS_FAIL = False
+REFUSALS_FAIL = True
 
 BUILD = os.environ["TRANSLATOR_DIFFERENTIAL_BUILD"]
 HOST = os.environ["TRANSLATOR_DIFFERENTIAL_HOST"]

@@ -165,8 +165,8 @@ DESTINATION_KINDS = ("b", "i", "m", "sp", "mem")
 SHAPE_SOURCES = {
     "alu": SOURCE_KINDS,
     "push": ("#", "b", "i", "m", "sr", "mem"),
-    "call": ("#", "b", "i", "m"),
-    "branch": ("#", "b", "i", "m"),
+    "call": ("#", "b", "i", "m", "mem"),
+    "branch": ("#", "b", "i", "m", "mem"),
 }
 SHAPE_DESTINATIONS = {
     "alu": DESTINATION_KINDS,
@@ -177,13 +177,21 @@ SHAPE_DESTINATIONS = {
 }
 
 
+# What the translator takes beyond one operation at a time: runs of
+# instructions taken as one, and moves and compares that are shorter
+# through AX.
+SEQUENCES = ("shared epilogue", "tail call", "sign fill", "shift run", "unsaved prologue")
+MOVES = ("move byte immediate", "move immediate from ax", "move zero through ax",
+         "move byte through al", "compare with ax")
+
+
 def operation_forms():
     """Every form the table states, as the translator names the forms it
     takes: each operation with each kind of destination it takes (a .b for
     the byte forms), each kind of source, each short form, each jump with
     each sense of its flags, and the shared sequences. The tests reach
     every one."""
-    forms = {"jmp", "shared epilogue", "tail call"}
+    forms = {"jmp", *SEQUENCES, *MOVES}
     forms |= {f"source{w} {s}" for w in ("", ".b") for s in SOURCE_KINDS if not (w and s == "sp")}
     for name, op in OPERATIONS.items():
         for width in ("", ".b") if op.byte else ("",):

@@ -30,6 +30,17 @@ PLACELESS = {".globl", ".weak", ".local", ".type", ".size", ".comm"}
 # become a jump into one shared tail of these pops.
 EPILOGUE_ORDER = (4, 5, 6, 7, 8, 9, 10)
 SHARED_EPILOGUE_LEAST = 3
+# Runs of one-bit shifts of a register, as one shift by CL: from how many
+# steps on that is shorter, by where the register lives and whether it is a
+# byte (CX and the bytes of SI and DI shift in AX). A word shifts
+# by at most 15, a byte by 7, which every 8086 and later does alike (later
+# ones take the count modulo 32).
+SHIFT_RUN_LEAST = {("b", False): 4, ("b", True): 3, ("i", False): 4, ("i", True): 2,
+                   ("m", False): 3, ("m", True): 2, ("cx", False): 6, ("cx", True): 4}
+SHIFT_RUN_MOST = {False: 15, True: 7}
+# sub $n, %sp with a byte immediate: where a function's pushes are longer,
+# it takes their place.
+SUB_FROM_SP_BYTES = 3
 
 
 class Unknown(Exception):
@@ -81,6 +92,14 @@ class Operand:
             return int(self.expr, 0)
         except ValueError:
             return None
+
+    def token(self, byte=False):
+        """The immediate as AX's contents are noted: its value as the
+        register would hold it, or its expression."""
+        value = self.value()
+        if value is None:
+            return ("#", self.expr)
+        return ("#", str(value & (0xFF if byte else 0xFFFF)))
 
 
 def split_operands(text):
@@ -139,6 +158,8 @@ class Translator:
         self.forms = set()
         self.epilogue_from = 0
         self.empty_section = False
+        self.in_code = True
+        self.no_return_entries = set()
         self.reset()
 
     def reset(self):
@@ -219,9 +240,9 @@ class Translator:
             self.status_word()
             return scratch
         if op.kind == "imm":
-            if ("#", op.expr) not in self.ax:
+            if op.token() not in self.ax:
                 self.emit(f"mov ${op.expr}, %ax")
-                self.set_ax(("#", op.expr))
+                self.set_ax(op.token())
             return scratch
         if op.kind == "reg":
             if ("r", op.reg) in self.ax:
@@ -353,6 +374,10 @@ class Translator:
             raise Unknown("an autoincrement whose register is the destination or addresses it")
         if src.kind == "imm" and self.short_form(name, byte, src, dst, live):
             return
+        if name == "mov" and self.move(src, dst, byte, live):
+            if src.kind == "postinc":
+                self.increment(src, byte, live)
+            return
         if op.carry_in:
             self.take_carry(op.carry_in)
         wrapped = self.wrap(op.flags, live)
@@ -361,8 +386,13 @@ class Translator:
         if byte and dst_kind == "i":
             self.alu_through_al(op, src, dst)
         else:
-            s = self.source(op, src, byte, dst_kind in ("m", "mem"))
-            if dst.kind == "reg" and dst.reg in MAPPED:
+            held = (not op.writes and dst_kind == "m" and ("r", dst.reg) in self.ax and
+                     not self.source_needs_ax(op, src, byte, False))
+            s = self.source(op, src, byte, dst_kind in ("m", "mem") and not held)
+            if held:
+                self.forms.add("compare with ax")
+                self.emit(f"{op.x86} {s}, %{'al' if byte else 'ax'}")
+            elif dst.kind == "reg" and dst.reg in MAPPED:
                 self.emit(f"{op.x86} {s}, {self.register(dst.reg, byte)}")
                 if byte and op.writes:
                     self.emit(f"movb $0, %{HIGH[MAPPED[dst.reg]]}")
@@ -379,6 +409,52 @@ class Translator:
         self.unwrap(wrapped)
         self.settle_flags(op.flags, live, wrapped)
 
+    def move(self, src, dst, byte, live):
+        """The moves with a shorter form than their operation's: an
+        immediate from AX where AX holds it, a byte immediate into a register
+        as the word it makes, and a byte into a memory word through AL.
+        True when taken."""
+        into_slot = dst.kind_name() == "m"
+        if src.kind == "imm":
+            value = src.value()
+            token = src.token(byte and dst.kind == "reg")
+            if dst.kind == "reg" and dst.reg in MAPPED:
+                if not byte or value is None:
+                    return False
+                self.forms.add("move byte immediate")
+                self.emit(f"mov ${token[1]}, {self.register(dst.reg)}")
+                self.written(dst.reg)
+                return True
+            d = self.memory(dst)
+            if token in self.ax:
+                self.forms.add("move immediate from ax")
+                self.emit(f"mov %{'al' if byte and not into_slot else 'ax'}, {d}")
+            elif into_slot and token == ("#", "0") and not live:
+                self.forms.add("move zero through ax")
+                self.emit("xor %ax, %ax")
+                self.emit(f"mov %ax, {d}")
+                self.set_ax(token)
+            elif into_slot and byte:
+                self.forms.add("move byte immediate")
+                self.emit(f"movw ${token[1]}, {d}")
+                self.written(dst.reg)
+                return True
+            else:
+                return False
+            if into_slot:
+                self.written(dst.reg)
+                self.ax |= {("r", dst.reg)}
+            return True
+        if byte and into_slot:
+            self.forms.add("move byte through al")
+            self.load_ax(src, True)
+            self.emit("movb $0, %ah")
+            self.emit(f"mov %ax, {slot(dst.reg)}")
+            self.written(dst.reg)
+            self.set_ax(("r", dst.reg))
+            return True
+        return False
+
     def source_needs_ax(self, op, src, byte, into_memory):
         """Whether the source must be in AX (AL): the 8086 has no operand
         for it, or none beside a memory destination."""
@@ -389,8 +465,9 @@ class Translator:
             return True
         return into_memory and kind == "m" and (byte or ("r", src.reg) not in self.ax)
 
-    def source(self, op, src, byte, into_memory):
-        """The 8086 source operand."""
+    def source(self, op, src, byte, into_memory, ax_free=True):
+        """The 8086 source operand; AX as it holds a register only where
+        AX stays free for it."""
         if self.source_needs_ax(op, src, byte, into_memory):
             s = self.load_ax(src, byte)
             if op.complement_source:
@@ -402,7 +479,7 @@ class Translator:
         if src.kind == "reg" and src.reg in MAPPED:
             return self.register(src.reg, byte)
         if src.kind == "reg":
-            if ("r", src.reg) in self.ax:
+            if ax_free and ("r", src.reg) in self.ax:
                 return "%al" if byte else "%ax"
             return slot(src.reg)
         return self.memory(src)
@@ -431,7 +508,7 @@ class Translator:
                 self.bp = ("sp", self.sp_bias)
                 s = "0(%bp)"
             else:
-                s = self.source(op, src, True, False)
+                s = self.source(op, src, True, False, ax_free=False)
             if ("r", dst.reg) not in self.ax:
                 self.emit(f"mov %{reg}, %ax")
             self.emit(f"{op.x86}b {s}, %al")
@@ -569,12 +646,12 @@ class Translator:
 
     def target(self, name, op, src):
         """Where a call or a branch goes: a label, or an address held in a
-        register."""
+        register or in memory (a jump table's entry)."""
         self.takes(name, op, False, src)
         kind = src.kind_name()
         if kind == "#":
             return src.expr
-        return f"*{self.word_of(src.reg)}"
+        return f"*{self.word_of(src.reg) if kind != 'mem' else self.memory(src)}"
 
     def emit_call(self, name, op, byte, ops, live):
         self.emit(f"call {self.target(name, op, ops[0])}")
@@ -595,9 +672,129 @@ class Translator:
         self.settle_flags(op.flags, live, False)
 
     # Whole sequences -----------------------------------------------------
+    def sequence(self, rows, index):
+        """A run of instructions from rows[index] that the translator takes
+        as one: how many rows it took, or 0."""
+        for run in (self.shared_epilogue, self.tail_call, self.sign_fill, self.shift_run,
+                    self.unsaved_prologue):
+            if taken := run(rows, index):
+                self.forms.add(run.__name__.replace("_", " "))
+                return taken
+        return 0
+
+    def tail_call(self, rows, index):
+        """A call to a label whose return is the function's: a jump."""
+        _, _, _, mnemonic, operands = rows[index]
+        if mnemonic != "call" or not operands[0].startswith("#") or \
+                index + 1 == len(rows) or rows[index + 1][3] != "ret":
+            return 0
+        self.emit(f"jmp {operands[0][1:]}")
+        self.reset()
+        return 2
+
+    def sign_fill(self, rows, index):
+        """SWPB, SXT and seven RRA of one register, clang's way to fill it
+        with its sign (a long's high word from an int's): AX's sign shifted
+        into the carry and subtracted from itself, or CWD where the register
+        is DX. The flags come out unknown."""
+        _, _, _, mnemonic, operands = rows[index]
+        steps = [("swpb", operands), ("sxt", operands)] + [("rra", operands)] * 7
+        if mnemonic != "swpb" or index + len(steps) > len(rows) or \
+                [(row[3], row[4]) for row in rows[index:index + len(steps)]] != steps or \
+                any(row[1] != "op" for row in rows[index:index + len(steps)]) or \
+                live_flags(rows, index + len(steps) - 1):
+            return 0
+        dst = Operand(operands[0])
+        if dst.kind_name() not in ("b", "i", "m"):
+            return 0
+        where = self.word_of(dst.reg)
+        if where != "%ax":
+            self.emit(f"mov {where}, %ax")
+        if where == "%dx":
+            self.emit("cwd")
+            self.written(dst.reg)
+        else:
+            self.emit("shl $1, %ax")
+            self.emit("sbb %ax, %ax")
+            self.emit(f"mov %ax, {slot(dst.reg) if where == '%ax' else where}")
+            self.written(dst.reg)
+            self.set_ax(("r", dst.reg))
+        self.flags = dict.fromkeys(FLAGS, UNKNOWN)
+        return len(steps)
+
+    def shift_run(self, rows, index):
+        """Steps of one bit of one register, each the same (RRA; ADD of the
+        register to itself; RRC after CLRC, then RRA, a logical shift): one
+        shift by CL, CX kept. V comes out unknown."""
+        _, _, _, mnemonic, operands = rows[index]
+        start, logical = index, mnemonic == "clrc"
+        if logical:
+            index += 1
+            if index == len(rows) or rows[index][1] != "op" or \
+                    rows[index][3] not in ("rrc", "rrc.b"):
+                return 0
+            mnemonic, operands = rows[index][3], rows[index][4]
+            step = ("rra" + mnemonic[3:], operands)
+        else:
+            step = (mnemonic, operands)
+        name, byte = mnemonic.removesuffix(".b"), mnemonic.endswith(".b")
+        shifts = {"rra": "sar", "rrc": "shr", "add": "shl"}
+        if name not in shifts or not re.fullmatch(r"r\d+", operands[0]) or (
+                name == "add" and operands[1:] != operands[:1]):
+            return 0
+        count = 1
+        while index + count < len(rows) and rows[index + count][1] == "op" and \
+                (rows[index + count][3], rows[index + count][4]) == step:
+            count += 1
+        dst = Operand(operands[0])
+        kind = "cx" if MAPPED.get(dst.reg) == "cx" else dst.kind_name()
+        if count < SHIFT_RUN_LEAST.get((kind, byte), SHIFT_RUN_MOST[byte] + 1) or \
+                count > SHIFT_RUN_MOST[byte] or "V" in live_flags(rows, index + count - 1):
+            return 0
+        w = "b" if byte else "w"
+        in_ax = kind == "cx" or (kind == "i" and byte)
+        if in_ax:
+            self.emit(f"mov %{MAPPED[dst.reg]}, %ax")
+            where = "%al" if byte else "%ax"
+        else:
+            where = self.register(dst.reg, byte) if kind in ("b", "i") else slot(dst.reg)
+        self.emit("push %cx")
+        self.emit(f"mov ${count}, %cl")
+        self.emit(f"{shifts[name]}{w} %cl, {where}")
+        self.emit("pop %cx")
+        if in_ax:
+            if byte:
+                self.emit("movb $0, %ah")
+            self.emit(f"mov %ax, %{MAPPED[dst.reg]}")
+        elif byte:
+            self.emit(f"movb $0, {'%' + HIGH[MAPPED[dst.reg]] if kind == 'b' else slot(dst.reg, 1)}")
+        self.written(dst.reg)
+        self.set_ax(*([("r", dst.reg)] if in_ax else []))
+        self.flags.update(N=RIGHT, Z=RIGHT, C=RIGHT, V=UNKNOWN)
+        return index + count - start
+
+    def unsaved_prologue(self, rows, index):
+        """The pushes of a function that never returns: its callee-saved
+        registers are never restored, so SUB makes the same frame where
+        that is shorter."""
+        if index not in self.no_return_entries:
+            return 0
+        pushed = 0
+        while rows[index + pushed][3] == "push" and \
+                re.fullmatch(r"r\d+", rows[index + pushed][4][0]) and \
+                int(rows[index + pushed][4][0][1:]) in EPILOGUE_ORDER:
+            pushed += 1
+        size = sum(1 if int(row[4][0][1:]) in MAPPED else 4 for row in rows[index:index + pushed])
+        if size <= SUB_FROM_SP_BYTES:
+            return 0
+        self.emit(f"sub ${2 * pushed}, %sp")
+        self.written(STACK_POINTER)
+        self.flags = dict.fromkeys(FLAGS, UNKNOWN)
+        return pushed
+
     def shared_epilogue(self, rows, index):
-        """How many of the rows from index on are pops that end the
-        function as a tail of EPILOGUE_ORDER does, then a ret; 0 if not."""
+        """Pops that end the function as a tail of EPILOGUE_ORDER does, then
+        a ret: a jump into the shared tail of those pops."""
         popped = []
         for _, kind, _, mnemonic, operands in rows[index:]:
             if kind != "op":
@@ -609,10 +806,14 @@ class Translator:
             popped.append(int(operands[0][1:]))
         else:
             return 0
-        if len(popped) < SHARED_EPILOGUE_LEAST or \
-                tuple(popped) != EPILOGUE_ORDER[len(EPILOGUE_ORDER) - len(popped):]:
+        count = len(popped)
+        if count < SHARED_EPILOGUE_LEAST or \
+                tuple(popped) != EPILOGUE_ORDER[len(EPILOGUE_ORDER) - count:]:
             return 0
-        return len(popped)
+        self.emit(f"jmp __msp_epilogue_{count}")
+        self.epilogue_from = max(self.epilogue_from, count)
+        self.reset()
+        return count + 1
 
     def epilogue_section(self):
         """The shared tail: from its longest entry this file jumps to on."""
@@ -667,6 +868,22 @@ def live_flags(rows, index):
     return needed
 
 
+def no_return_entries(rows):
+    """The first rows of the functions that never return: no ret, no
+    branch, no pop between their label and their .size."""
+    functions = {text.split(None, 1)[1].split(",")[0].strip() for _, kind, text, _, _ in rows
+                 if kind == "directive" and text.startswith(".type") and "@function" in text}
+    entries, current = set(), None
+    for index, (_, kind, text, mnemonic, _) in enumerate(rows):
+        if kind == "label" and text in functions:
+            current = index + 1
+            if current < len(rows) and rows[current][1] == "op":
+                entries.add(current)
+        elif kind == "op" and mnemonic in ("ret", "reti", "br", "pop"):
+            entries.discard(current)
+    return entries
+
+
 def directive(translator, text):
     word = text.split(None, 1)[0].split(",")[0]
     if word in DIRECTIVES_DROPPED:
@@ -679,10 +896,14 @@ def directive(translator, text):
             return
         if not section.startswith(SECTIONS):
             raise Unknown(f"unknown section {section!r}")
+        translator.in_code = section.startswith(".text")
         translator.out.append(text)
         return
     if word not in DIRECTIVES_KEPT or (translator.empty_section and word not in PLACELESS):
         raise Unknown(f"unknown directive {word!r}")
+    # The 8086 runs code at any address: aligning it would only cost bytes.
+    if word == ".p2align" and translator.in_code:
+        return
     translator.out.append(text)
 
 
@@ -692,6 +913,7 @@ def translate(lines, name, translator=None):
     translator = translator or Translator()
     translator.out += ["\t.code16", "\t.arch i8086", f"# Translated from {name}"]
     rows = parse(lines)
+    translator.no_return_entries = no_return_entries(rows)
     skip = 0
     for index, (number, kind, text, mnemonic, operands) in enumerate(rows):
         if skip:
@@ -705,18 +927,8 @@ def translate(lines, name, translator=None):
                 directive(translator, text)
             elif translator.empty_section:
                 raise Unknown("an instruction in a note section")
-            elif count := translator.shared_epilogue(rows, index):
-                translator.forms.add("shared epilogue")
-                translator.emit(f"jmp __msp_epilogue_{count}")
-                translator.epilogue_from = max(translator.epilogue_from, count)
-                translator.reset()
-                skip = count
-            elif (mnemonic == "call" and operands[0].startswith("#") and
-                  index + 1 < len(rows) and rows[index + 1][3] == "ret"):
-                translator.forms.add("tail call")
-                translator.emit(f"jmp {operands[0][1:]}")
-                translator.reset()
-                skip = 1
+            elif taken := translator.sequence(rows, index):
+                skip = taken - 1
             else:
                 translator.instruction(mnemonic, operands, live_flags(rows, index))
         except Unknown as error:

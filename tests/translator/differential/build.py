@@ -191,7 +191,7 @@ class Level:
         run-time helper that runtime.S lacks."""
         defined = set()
         for lines in (functions, support):
-            defined |= set(re.findall(r"^([A-Za-z_][\w$.]*):", "".join(lines), re.M))
+            defined |= set(re.findall(r"^([A-Za-z_.][\w$.]*):", "".join(lines), re.M))
         with open(self.args.runtime) as f:
             for names in re.findall(r"^\s*\.globl\s+(.*)$", f.read(), re.M):
                 defined |= {name.strip() for name in names.split(",")}
@@ -200,7 +200,7 @@ class Level:
                 continue
             text = "".join(line.split(";", 1)[0] for line in units[name])
             used = set(re.findall(r"[#&]([A-Za-z_][\w$.]*)", text)) | set(
-                re.findall(r"\b([A-Za-z_][\w$.]*)\(r\d+\)", text))
+                re.findall(r"(?<![\w$.])([A-Za-z_.][\w$.]*)\(r\d+\)", text))
             missing = sorted(used - defined)
             if missing:
                 self.refused[name] = f"calls {', '.join(missing)}, which runtime.S does not define"
