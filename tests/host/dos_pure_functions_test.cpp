@@ -73,18 +73,20 @@ constexpr std::uint32_t BIOS_TICKS_PER_DAY = 1573040;
 
 TEST(ElapsedTicks, CountsAcrossMidnightOnARealBiosAndOnDosBox) {
   struct Case {
-    std::uint32_t start, now, elapsed;
+    std::uint32_t start, now;
+    std::uint16_t elapsed;
   };
   for (auto [start, now, elapsed] :
        {Case{5, 10, 5}, Case{7, 7, 0}, Case{BIOS_TICKS_PER_DAY - 3, 2, 5},  // set back to 0
-        Case{BIOS_TICKS_PER_DAY - 1, BIOS_TICKS_PER_DAY + 4, 5}}) {         // run on
+        Case{BIOS_TICKS_PER_DAY - 1, BIOS_TICKS_PER_DAY + 4, 5},            // run on
+        Case{0x1FFFE, 0x20003, 5}, Case{0xFFFF, 0x10000, 1}}) {  // into the next high word
     EXPECT_EQ(ElapsedTicks(start, now), elapsed) << start << " to " << now;
   }
 }
 
 TEST(TicksToWait, APauseLastsAsLongBeforeMidnightAsAtAnyOtherTime) {
   // 1.5 s is 27.3 ticks: 28, and one for the part of the first that had passed.
-  const std::uint32_t wait = TicksToWait(1500);
+  const std::uint16_t wait = TicksToWait(1500);
   EXPECT_EQ(wait, 29u);
   for (std::uint32_t start : {100u, BIOS_TICKS_PER_DAY - 4, BIOS_TICKS_PER_DAY - 1}) {
     for (bool wraps : {true, false}) {
