@@ -160,10 +160,34 @@ class Translator:
         self.empty_section = False
         self.in_code = True
         self.no_return_entries = set()
+        self.flow = Flow([])
+        # The flags as each jump to a label leaves them, and whether the
+        # row before a label falls through into it.
+        self.arriving = {}
+        self.reachable = False
         self.reset()
 
+    def enter(self, label):
+        """At a label: the flags as every way into it leaves them, where all
+        of them agree and come from above; the scratch registers' contents
+        forgotten."""
+        ways = self.arriving.pop(label, [])
+        if self.reachable:
+            ways.append(dict(self.flags))
+        self.reset()
+        if ways and label not in self.flow.back_targets and label not in self.flow.escaped:
+            self.flags = {flag: ways[0][flag] if all(way[flag] == ways[0][flag] for way in ways)
+                          else UNKNOWN for flag in FLAGS}
+        self.reachable = True
+
+    def leave(self):
+        """After a jump, a branch or a return: the next row is reached only
+        through a label."""
+        self.reset()
+        self.reachable = False
+
     def reset(self):
-        """At a label, a call or a jump: nothing known."""
+        """At a call: nothing known."""
         self.flags = dict.fromkeys(FLAGS, UNKNOWN)
         self.sp_bias = 0
         # What BP holds: ("sp", k), the MSP430's SP less k, or ("r", n),
@@ -329,7 +353,8 @@ class Translator:
         if mnemonic == UNCONDITIONAL:
             self.forms.add(mnemonic)
             self.emit(f"jmp {operands[0]}")
-            self.reset()
+            self.arrive(operands[0])
+            self.leave()
             return
         name, byte, operand_texts = expand(mnemonic, operands)
         op = OPERATIONS.get(name)
@@ -365,6 +390,12 @@ class Translator:
         sense = self.flags[reads[0]]
         self.forms.add(f"{mnemonic} {sense}")
         self.emit(f"{by_sense[sense]} {operands[0]}")
+        self.arrive(operands[0])
+
+    def arrive(self, label):
+        """A jump to label: the flags it leaves there."""
+        if label in self.flow.labels:
+            self.arriving.setdefault(label, []).append(dict(self.flags))
 
     def emit_alu(self, name, op, byte, ops, live):
         src, dst = ops
@@ -659,12 +690,14 @@ class Translator:
 
     def emit_branch(self, name, op, byte, ops, live):
         self.emit(f"jmp {self.target(name, op, ops[0])}")
-        self.reset()
+        if ops[0].kind == "imm":
+            self.arrive(ops[0].expr)
+        self.leave()
 
     def emit_ret(self, name, op, byte, ops, live):
         self.forms.add(name)
         self.emit("ret")
-        self.reset()
+        self.leave()
 
     def emit_carry(self, name, op, byte, ops, live):
         self.forms.add(name)
@@ -689,7 +722,7 @@ class Translator:
                 index + 1 == len(rows) or rows[index + 1][3] != "ret":
             return 0
         self.emit(f"jmp {operands[0][1:]}")
-        self.reset()
+        self.leave()
         return 2
 
     def sign_fill(self, rows, index):
@@ -702,7 +735,7 @@ class Translator:
         if mnemonic != "swpb" or index + len(steps) > len(rows) or \
                 [(row[3], row[4]) for row in rows[index:index + len(steps)]] != steps or \
                 any(row[1] != "op" for row in rows[index:index + len(steps)]) or \
-                live_flags(rows, index + len(steps) - 1):
+                self.flow.live_after(index + len(steps) - 1):
             return 0
         dst = Operand(operands[0])
         if dst.kind_name() not in ("b", "i", "m"):
@@ -749,7 +782,7 @@ class Translator:
         dst = Operand(operands[0])
         kind = "cx" if MAPPED.get(dst.reg) == "cx" else dst.kind_name()
         if count < SHIFT_RUN_LEAST.get((kind, byte), SHIFT_RUN_MOST[byte] + 1) or \
-                count > SHIFT_RUN_MOST[byte] or "V" in live_flags(rows, index + count - 1):
+                count > SHIFT_RUN_MOST[byte] or "V" in self.flow.live_after(index + count - 1):
             return 0
         w = "b" if byte else "w"
         in_ax = kind == "cx" or (kind == "i" and byte)
@@ -812,7 +845,7 @@ class Translator:
             return 0
         self.emit(f"jmp __msp_epilogue_{count}")
         self.epilogue_from = max(self.epilogue_from, count)
-        self.reset()
+        self.leave()
         return count + 1
 
     def epilogue_section(self):
@@ -847,25 +880,64 @@ def parse(lines):
     return rows
 
 
-def live_flags(rows, index):
-    """The flags read after rows[index] before they are set again or the
-    block ends: LLVM keeps no flag live across a label, and a flag read
-    where nothing in the block set it stops the translation."""
-    needed, settled = set(), set()
-    for _, kind, _, mnemonic, operands in rows[index + 1:]:
-        if kind == "label":
-            break
-        if kind != "op":
-            continue
-        try:
-            reads, sets = reads_and_sets(mnemonic, operands)
-        except Unknown:
-            break
-        needed |= reads - settled
-        settled |= sets
-        if settled >= set(FLAGS):
-            break
-    return needed
+class Flow:
+    """Where the file's flags are read, across its labels too: for each
+    label, the flags read after it before they are set again, through
+    jumps and fallthrough (a fixed point, as loops carry them round). No
+    flag state is carried into a label that a jump from further down
+    reaches, nor into one whose address is taken (a jump table's, say)."""
+
+    def __init__(self, rows):
+        self.rows = rows
+        self.labels = {text: i for i, (_, kind, text, _, _) in enumerate(rows) if kind == "label"}
+        jumps = {i: self.target(row) for i, row in enumerate(rows) if self.target(row)}
+        self.back_targets = {label for i, label in jumps.items() if self.labels[label] < i}
+        named = set()
+        for i, (_, kind, text, _, _) in enumerate(rows):
+            if kind != "label" and i not in jumps:
+                named |= set(re.findall(r"[A-Za-z_.$][\w.$]*", text))
+        self.escaped = named & set(self.labels)
+        self.live_in = dict.fromkeys(self.labels, frozenset())
+        changed = True
+        while changed:
+            changed = False
+            for label, index in self.labels.items():
+                needed = self.live_after(index)
+                if needed != self.live_in[label]:
+                    self.live_in[label], changed = needed, True
+
+    def target(self, row):
+        """The label of this file a direct jump goes to, or None."""
+        _, kind, _, mnemonic, operands = row
+        if kind != "op" or not operands:
+            return None
+        label = operands[0][1:] if mnemonic == "br" and operands[0][:1] == "#" else operands[0]
+        if (mnemonic in JUMPS or mnemonic in (UNCONDITIONAL, "br")) and label in self.labels:
+            return label
+        return None
+
+    def live_after(self, index):
+        """The flags read after rows[index] before they are set again. A
+        read where none set them stops the translation there."""
+        needed, settled = set(), set()
+        for row in self.rows[index + 1:]:
+            _, kind, text, mnemonic, operands = row
+            if kind == "label":
+                needed |= self.live_in.get(text, frozenset()) - settled
+                break
+            if kind != "op":
+                continue
+            try:
+                reads, sets = reads_and_sets(mnemonic, operands)
+            except Unknown:
+                break
+            needed |= reads - settled
+            if target := self.target(row):
+                needed |= self.live_in[target] - settled
+            settled |= sets
+            if settled >= set(FLAGS):
+                break
+        return frozenset(needed)
 
 
 def no_return_entries(rows):
@@ -897,6 +969,7 @@ def directive(translator, text):
         if not section.startswith(SECTIONS):
             raise Unknown(f"unknown section {section!r}")
         translator.in_code = section.startswith(".text")
+        translator.leave()
         translator.out.append(text)
         return
     if word not in DIRECTIVES_KEPT or (translator.empty_section and word not in PLACELESS):
@@ -913,6 +986,7 @@ def translate(lines, name, translator=None):
     translator = translator or Translator()
     translator.out += ["\t.code16", "\t.arch i8086", f"# Translated from {name}"]
     rows = parse(lines)
+    translator.flow = Flow(rows)
     translator.no_return_entries = no_return_entries(rows)
     skip = 0
     for index, (number, kind, text, mnemonic, operands) in enumerate(rows):
@@ -922,15 +996,18 @@ def translate(lines, name, translator=None):
         try:
             if kind == "label":
                 translator.out.append(f"{text}:")
-                translator.reset()
+                translator.enter(text)
             elif kind == "directive":
                 directive(translator, text)
             elif translator.empty_section:
                 raise Unknown("an instruction in a note section")
-            elif taken := translator.sequence(rows, index):
-                skip = taken - 1
             else:
-                translator.instruction(mnemonic, operands, live_flags(rows, index))
+                # An instruction: what follows is reached, unless it leaves.
+                translator.reachable = True
+                if taken := translator.sequence(rows, index):
+                    skip = taken - 1
+                else:
+                    translator.instruction(mnemonic, operands, translator.flow.live_after(index))
         except Unknown as error:
             raise Unknown(f"{name}:{number}: {error}: {text}") from None
     if translator.epilogue_from:
