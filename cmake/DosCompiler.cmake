@@ -20,6 +20,7 @@ set(TAVRIN_DOS_CLANG "${dos_clang_default}" CACHE FILEPATH
 find_package(Python3 COMPONENTS Interpreter)
 find_program(TAVRIN_GNU_AS as)
 find_program(TAVRIN_GNU_LD ld)
+find_program(TAVRIN_OBJCOPY objcopy)
 
 set(TAVRIN_TRANSLATOR_DIR ${PROJECT_SOURCE_DIR}/tools/msp430_to_8086)
 set(TAVRIN_TRANSLATOR ${TAVRIN_TRANSLATOR_DIR}/msp430_to_8086.py)
@@ -78,9 +79,9 @@ if(NOT TAVRIN_DOS_CLANG OR failed)
   endif()
   string(CONCAT why "TAVRIN.EXE cannot be built: the check\n  ${shown_command}\nfailed:\n"
          "${said}" ${advice})
-elseif(NOT Python3_FOUND OR NOT TAVRIN_GNU_AS OR NOT TAVRIN_GNU_LD)
-  set(why "TAVRIN.EXE cannot be built: its translator needs Python 3 and its assembler and "
-          "linker are binutils' (apt-get install python3 binutils)")
+elseif(NOT Python3_FOUND OR NOT TAVRIN_GNU_AS OR NOT TAVRIN_GNU_LD OR NOT TAVRIN_OBJCOPY)
+  set(why "TAVRIN.EXE cannot be built: its translator needs Python 3 and its assembler, "
+          "linker and objcopy are binutils' (apt-get install python3 binutils)")
 else()
   set(TAVRIN_DOS_BUILT ON)
 endif()

@@ -28,9 +28,10 @@ set(TAVRIN_DOS_PLATFORM_SOURCES
 # tavrin_dos_program(target output sources...): a target that compiles each
 # source into an object of this program's own, C++ through the MSP430 and
 # the translator, assembly through the preprocessor and GNU as, and links
-# them in that order by platform/dos/tavrin.ld to output, beside which lie
-# the same link as an ELF file (output.elf) and its map. Sources are
-# relative to the top of the tree.
+# them in that order by platform/dos/tavrin.ld, once, into an ELF file
+# (output.elf, with its map output.map). The program output is that file's
+# loadable bytes, so what the tests check of the ELF is what ships. Sources
+# are relative to the top of the tree.
 function(tavrin_dos_program target output)
   set(linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
   set(objects_dir ${CMAKE_BINARY_DIR}/dos_objects/${target})
@@ -66,12 +67,12 @@ function(tavrin_dos_program target output)
     list(APPEND objects ${base}.o)
   endforeach()
   get_filename_component(output_dir ${output} DIRECTORY)
-  set(link ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections -T ${linker_script})
   add_custom_command(
-    OUTPUT ${output} ${output}.elf
+    OUTPUT ${output} ${output}.elf ${output}.map
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${link} -Map ${output}.map -o ${output} ${objects}
-    COMMAND ${link} --oformat elf32-i386 -o ${output}.elf ${objects}
+    COMMAND ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections -T ${linker_script}
+            -Map ${output}.map -o ${output}.elf ${objects}
+    COMMAND ${TAVRIN_OBJCOPY} -O binary ${output}.elf ${output}
     DEPENDS ${objects} ${linker_script}
     COMMENT "Linking ${output}" VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})

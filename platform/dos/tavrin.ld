@@ -3,8 +3,10 @@
    fixed fields is zero, so the settings and a long command tail can live in
    that padding. The header asks DOS for exactly the image and the stack, so
    that the program loads wherever that fits; the settings file's contents
-   get a memory block of their own. */
-OUTPUT_FORMAT(binary)
+   get a memory block of their own. The link makes an ELF file, so that
+   --gc-sections and string merging work; the program is its loadable bytes
+   by their load addresses, header first (objcopy -O binary). */
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
 /* 21 paragraphs: the least that holds positions 200 to 326 of the file. */
