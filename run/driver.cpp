@@ -56,7 +56,7 @@ void SignOff(int location) {
   EndProgram(EXIT_DONE);
 }
 
-bool IsTail(std::string_view tail, char only) {
+bool IsTail(const std::string_view& tail, char only) {
   return tail.size() == 1 && tail[0] == only;
 }
 
