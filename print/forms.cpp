@@ -2,10 +2,12 @@
 
 #include "platform/console.h"
 
+using std::literals::operator""sv;
+
 namespace {
 
 void WriteBlank() {
-  ConsoleWrite(" ");
+  ConsoleWrite(" "sv);
 }
 
 }  // namespace

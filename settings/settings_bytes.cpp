@@ -3,6 +3,8 @@
 #include "platform/process.h"
 #include "print/forms.h"
 
+using std::literals::operator""sv;
+
 FileHandle OpenSettingsFile(const std::string_view& programDirectory) {
   return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME,
                           SETTINGS_FILE_PROGRAM);
@@ -36,7 +38,7 @@ void FirstRunDefault(FileHandle settingsFile, int intervalAsRead) {
   WriteLines(
       "TAVRIN has been set for its default 3 day frequency.\n"
       "It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
-      "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n");
+      "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n"sv);
 }
 
 void CloseSettingsFile(FileHandle settingsFile) {
