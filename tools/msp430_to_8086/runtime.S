@@ -1,6 +1,7 @@
-# The helpers that clang's MSP430 code calls, for the 8086, under the
-# translator's register mapping: arguments in BX, CX, DX and __msp_r15, a
-# result in BX (BX:CX), SI, DI and the slots r4 to r8 kept; AX and BP free.
+# The helpers that clang's MSP430 code calls, for the 8086, by the calling
+# convention of platform/dos/dos_call.h, and the memory words of the
+# registers that convention keeps in memory. Plain GNU as: the translator's
+# tests assemble it without the preprocessor.
 	.code16
 	.arch i8086
 
