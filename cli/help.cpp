@@ -1,13 +1,15 @@
 #include "cli/help.h"
 
+#include <string_view>
+
 #include "print/forms.h"
 
 namespace {
 
 constexpr int USAGE_COLUMN = 20;
 
-constexpr char SYNTAX[] = "The syntax for TAVRIN is:\n\n";
-constexpr char USAGE_AND_OPTIONS[] =
+constexpr std::string_view SYNTAX = "The syntax for TAVRIN is:\n\n";
+constexpr std::string_view USAGE_AND_OPTIONS =
     "TAVRIN [n] [O]\n"
     "\n"
     "Where n = interval (in days) for running CHKDSK.\n"
@@ -17,7 +19,7 @@ constexpr char USAGE_AND_OPTIONS[] =
     "TAVRIN will dutifully monitor the CHKDSK interval if you simply\n"
     "replace 'CHKDSK' in your AUTOEXEC.BAT with 'TAVRIN'.  It will also \n"
     "prevent CHKDSK being executed more than once per day should you reboot.\n";
-constexpr char GETTING_STARTED[] =
+constexpr std::string_view GETTING_STARTED =
     "\n"
     "When you start using TAVRIN, it needs to be initialized.  Be sure\n"
     "to copy TAVRIN.EXE to a directory in your path, such as UTIL, DOS or your\n"

@@ -5,6 +5,8 @@
 #include "settings/settings_bytes.h"
 #include "weekday/weekday.h"
 
+using std::literals::operator""sv;
+
 namespace {
 
 constexpr int LOWEST_REFUSED_INTERVAL = 8;
@@ -12,17 +14,17 @@ constexpr int LONGEST_INTERVAL = 7;
 
 }  // namespace
 
-bool IntervalTest(std::string_view tail) {
+bool IntervalTest(const std::string_view& tail) {
   return CompareDigitValue(tail, 0) > 0 && CompareDigitValue(tail, LOWEST_REFUSED_INTERVAL) < 0;
 }
 
-void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
+void IntervalCommand(FileHandle settingsFile, const std::string_view& tail) {
   // The whole tail is stored; later runs read only its first character.
   SettingsWrite(settingsFile, INTERVAL_POS, tail);
   // Today's text replaces whatever a long tail put at the last-day position.
   SettingsWrite(settingsFile, LAST_DAY_POS, NumberText(TodayWeekday()));
 
-  Write("The interval for CHKDSK has been set for ");
+  Write("The interval for CHKDSK has been set for "sv);
   Write(tail);
   // Compared as text: 1.0 and 01 are plural.
   if (tail.size() == 1 && tail[0] == '1') {
@@ -31,26 +33,26 @@ void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
         "The service that TAVRIN will perform is to not allow CHKDSK\n"
         "to be executed more than once per day despite multiple reboots--\n"
         "thus saving reboot time.\n"
-        "\n");
+        "\n"sv);
   } else {
-    WriteLine(" days.");
+    WriteLine(" days."sv);
   }
 }
 
-void ParameterCheck(std::string_view tail) {
-  WriteLine("The command line parameter you used is illegal.");
+void ParameterCheck(const std::string_view& tail) {
+  WriteLine("The command line parameter you used is illegal."sv);
   if (CompareDigitValue(tail, LONGEST_INTERVAL) > 0) {
     WriteLines(
         "The maximum frequency is 7 days and you entered a higher number.\n"
-        "Your request has been ignored.\n");
+        "Your request has been ignored.\n"sv);
   }
   if (CompareDigitValue(tail, 0) == 0) {
     WriteLines(
         "You entered an illegal character.  Only numbers from 1 to 7 are\n"
-        "useful to TAVRIN.\n");
+        "useful to TAVRIN.\n"sv);
   }
 }
 
 void WriteSignOffLine() {
-  WriteLine("Thank you for using TAVRIN.");
+  WriteLine("Thank you for using TAVRIN."sv);
 }

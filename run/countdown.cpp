@@ -6,6 +6,8 @@
 #include "print/forms.h"
 #include "weekday/weekday.h"
 
+using std::literals::operator""sv;
+
 namespace {
 
 constexpr std::array<std::string_view, DAYS_IN_WEEK> WEEKDAY_NAMES = {
@@ -17,7 +19,7 @@ constexpr std::array<std::string_view, DAYS_IN_WEEK> WEEKDAY_NAMES = {
 void CountdownReport(int today, int lastCheckDay, int interval, ReportEntry entry,
                      int wrappedDueDay) {
   if (entry == ReportEntry::NOT_DUE_PLAIN && lastCheckDay == today) {
-    Write("Already CHKDSKed for today. ");
+    Write("Already CHKDSKed for today. "sv);
   }
 
   int remainingDays;
@@ -31,14 +33,14 @@ void CountdownReport(int today, int lastCheckDay, int interval, ReportEntry entr
 
   if (remainingDays > 1) {
     Write(NumberText(remainingDays));
-    Write(" more days for CHKDSK ");
+    Write(" more days for CHKDSK "sv);
   } else if (remainingDays == 1) {
-    Write("1 more day for CHKDSK ");
+    Write("1 more day for CHKDSK "sv);
   }
 
   int dueWeekday = today + remainingDays;
   if (dueWeekday > DAYS_IN_WEEK) dueWeekday -= DAYS_IN_WEEK;
   if (dueWeekday >= 1 && dueWeekday <= DAYS_IN_WEEK) WriteLine(WEEKDAY_NAMES[dueWeekday - 1]);
 
-  WriteLine("CHKDSK is monitored by TAVRIN.");
+  WriteLine("CHKDSK is monitored by TAVRIN."sv);
 }

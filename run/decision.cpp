@@ -8,12 +8,14 @@
 #include "settings/settings_bytes.h"
 #include "weekday/weekday.h"
 
+using std::literals::operator""sv;
+
 namespace {
 
 void LaunchChkdsk() {
   // Our text first, so that CHKDSK's output follows it in order.
   ConsoleFlush();
-  RunCommandLine("CHKDSK");
+  RunCommandLine("CHKDSK"sv);
 }
 
 void RecordToday(FileHandle settingsFile, int today) {

@@ -15,6 +15,8 @@
 #include "settings/location.h"
 #include "settings/settings_bytes.h"
 
+using std::literals::operator""sv;
+
 namespace {
 
 // Exit statuses, for batch files and scripts.
@@ -56,7 +58,7 @@ void SignOff(int location) {
   EndProgram(EXIT_DONE);
 }
 
-bool IsTail(std::string_view tail, char only) {
+bool IsTail(const std::string_view& tail, char only) {
   return tail.size() == 1 && tail[0] == only;
 }
 
@@ -67,7 +69,7 @@ void PlatformFailed(int errorCode) {
   // more is tried.
   if (inErrorTrap) EndProgram(EXIT_AFTER_ERROR);
   inErrorTrap = true;
-  Write("There has been an error.  Please notify author of these numbers: ");
+  Write("There has been an error.  Please notify author of these numbers: "sv);
   WriteNumber(errorCode);
   NextZone();
   WriteNumber(errorLocation);

@@ -3,7 +3,9 @@
 #include "platform/process.h"
 #include "print/forms.h"
 
-FileHandle OpenSettingsFile(std::string_view programDirectory) {
+using std::literals::operator""sv;
+
+FileHandle OpenSettingsFile(const std::string_view& programDirectory) {
   return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME,
                           SETTINGS_FILE_PROGRAM);
 }
@@ -26,7 +28,7 @@ FileContents ReadFileContents(FileHandle settingsFile) {
   return byte >= '0' && byte <= '9' ? byte - '0' : 0;
 }
 
-void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_view text) {
+void SettingsWrite(FileHandle settingsFile, std::size_t position, const std::string_view& text) {
   WriteFileAt(settingsFile, static_cast<std::uint32_t>(position - 1), text);
 }
 
@@ -36,7 +38,7 @@ void FirstRunDefault(FileHandle settingsFile, int intervalAsRead) {
   WriteLines(
       "TAVRIN has been set for its default 3 day frequency.\n"
       "It also assumes CHKDSK has been run for today.  If not, type: TAVRIN O\n"
-      "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n");
+      "Be sure to add TAVRIN to AUTOEXEC.BAT for automatic monitoring.\n"sv);
 }
 
 void CloseSettingsFile(FileHandle settingsFile) {

@@ -1,5 +1,5 @@
 """The instructions of a program's code beyond the 8086's, as objdump shows
-them."""
+them, and where a DOS program's code ends."""
 
 import re
 import subprocess
@@ -35,3 +35,15 @@ def beyond_8086(objdump, path, stop_address=None):
         if (codes and codes[0] in NOT_8086) or re.search(r"%e[a-z]{2}|%[fg]s", text):
             found.append(line)
     return found
+
+
+def code_symbols(nm, elf):
+    """{name: address} of a DOS program's global code symbols, code_end
+    among them, where its code ends and its data begins."""
+    listed = subprocess.run([nm, elf], check=True, capture_output=True, text=True).stdout
+    return {name: int(address, 16)
+            for address, kind, name in re.findall(r"^([0-9a-f]+) ([TW]) (\S+)$", listed, re.M)}
+
+
+def code_end(nm, elf):
+    return code_symbols(nm, elf)["code_end"]

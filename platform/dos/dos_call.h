@@ -1,13 +1,26 @@
 // The way into DOS and the BIOS from the compiled code: the routines of the
 // assembly files and the rules that every one of them keeps.
 //
-// The C++ is compiled for the MSP430 and translated (tools/msp430_to_8086),
-// so the routines keep that translator's rules: the arguments in BX, CX, DX
-// and the word __msp_r15, then the stack, a 32-bit one in two of them, low
-// word first; a result in BX, a 32-bit one in BX (low) and CX (high); SI,
-// DI and the words __msp_r4 to __msp_r8 kept; AX and BP free; near CALL and
-// RET, the caller popping. Routines that only the assembly calls say what
-// they take and give in their heading.
+// The calling convention, stated here alone. clang compiles the C++ for the
+// MSP430 by its EABI: the argument words in R12 to R15, then the stack; a
+// result in R12, a 32-bit one's upper word in R13; R4 to R10 kept by the
+// routine called, R11 to R15 not. The translator (tools/msp430_to_8086)
+// gives each MSP430 register an 8086 register or a memory word __msp_rN of
+// its runtime, and takes AX and BP for its own use, so that every routine
+// called from the C++ keeps these rules:
+//
+//   arguments  BX CX DX __msp_r15
+//   result     BX CX
+//   kept       SI DI __msp_r4 __msp_r5 __msp_r6 __msp_r7 __msp_r8
+//   changed    AX BP BX CX DX __msp_r11 __msp_r15
+//
+// Each 16-bit argument takes the next word, a 32-bit one two, low word
+// first, and what does not fit goes on the stack; a 16-bit result is BX
+// alone. Near CALL and RET, the caller popping. call_registers.inc names
+// the argument and result words for the assembly; a test holds the
+// translator's register map, its runtime's words and those names to the
+// table above. Routines that only the assembly calls say what they take and
+// give in their heading.
 //
 // What the compiled code relies on, and every routine keeps: DS = ES = SS =
 // CS and the direction flag clear. A routine that loads a segment register

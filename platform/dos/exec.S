@@ -1,5 +1,6 @@
 # EXEC of the command interpreter. The rules are in dos_call.h.
 
+#include "platform/dos/call_registers.inc"
 #include "platform/dos/dos_numbers.h"
 
         .code16
@@ -17,15 +18,15 @@
 dos_exec:
         push    %si
         push    %di
-        push    %cx
-        push    %bx
+        push    ARGUMENT_WORD_2         # the path's segment
+        push    ARGUMENT_WORD_1         # and offset
         # The tail: its length, " /C ", the command and a carriage return.
         mov     $exec_tail_text + 1, %di
         mov     $run_and_return, %si
         movsw
         movsw
-        mov     %dx, %si
-        mov     __msp_r15, %cx
+        mov     ARGUMENT_WORD_3, %si    # the command
+        mov     ARGUMENT_WORD_4, %cx    # its length
         rep movsb
         movb    $'\r', (%di)
         sub     $exec_tail_text + 1, %di

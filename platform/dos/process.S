@@ -2,6 +2,7 @@
 # place and size, texts copied out of it; the end of the program.
 # The rules are in dos_call.h.
 
+#include "platform/dos/call_registers.inc"
 #include "platform/dos/dos_numbers.h"
 
         .code16
@@ -15,14 +16,14 @@ psp_copy_tail:
         push    %si
         push    %di
         push    %ds
-        mov     %bx, %di
+        mov     ARGUMENT_WORD_1, %di
         mov     psp_segment, %ds
         mov     DOS_PSP_TAIL_LENGTH, %cl
         xor     %ch, %ch
         cmp     $DOS_TAIL_LIMIT, %cx
         jbe     1f
         mov     $DOS_TAIL_LIMIT, %cx
-1:      mov     %cx, %bx
+1:      mov     %cx, RESULT_WORD
         mov     $DOS_PSP_TAIL, %si
         rep movsb
         pop     %ds
@@ -66,10 +67,10 @@ environment_copy_text:
         push    %si
         push    %di
         push    %ds
-        mov     __msp_r15, %di
-        mov     %bx, %si
-        mov     %cx, %ds
-        mov     %dx, %cx
+        mov     ARGUMENT_WORD_4, %di    # text
+        mov     ARGUMENT_WORD_1, %si    # from
+        mov     ARGUMENT_WORD_2, %ds
+        mov     ARGUMENT_WORD_3, %cx    # readable
         cmp     $DOS_PATH_LIMIT, %cx
         jbe     1f
         mov     $DOS_PATH_LIMIT, %cx

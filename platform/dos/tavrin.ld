@@ -3,18 +3,23 @@
    fixed fields is zero, so the settings and a long command tail can live in
    that padding. The header asks DOS for exactly the image and the stack, so
    that the program loads wherever that fits; the settings file's contents
-   get a memory block of their own. */
-OUTPUT_FORMAT(binary)
+   get a memory block of their own. The link makes an ELF file, so that
+   --gc-sections and string merging work; the program is its loadable bytes
+   by their load addresses, header first (objcopy -O binary). */
+OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
 
 /* 21 paragraphs: the least that holds positions 200 to 326 of the file. */
 HEADER_SIZE = 336;
-/* A run uses under 160 bytes of it (measured under DOSBox, whose DOS and
-   BIOS take none); the rest is for a real DOS and BIOS and for the
-   interrupt handlers of drivers and resident programs. */
-STACK_SIZE = 1024;
+/* A run of TAVRIN.EXE uses under 160 bytes of it (measured under DOSBox,
+   whose DOS and BIOS take none); the rest is for a real DOS and BIOS and
+   for the interrupt handlers of drivers and resident programs. A test
+   program that needs more gives its own (--defsym). */
+PROVIDE(STACK_SIZE = 1024);
 SEGMENT_SIZE = 0x10000;
-/* TAVRIN.EXE at its largest: 9035 bytes measured, and a small margin. */
+/* TAVRIN.EXE at its largest, 9 KB: the memory that the documents say it
+   needs allows for no more, since its settings file, itself, is read into a
+   block as large. */
 FILE_LIMIT = 9216;
 
 SECTIONS
@@ -85,5 +90,8 @@ ASSERT(SIZEOF(.header) == HEADER_SIZE, "the MZ header must be HEADER_SIZE bytes"
 ASSERT(SIZEOF(.init_array) == 0, "no global may need a constructor: none would run")
 ASSERT(SIZEOF(.settings_layout) <= HEADER_SIZE,
        "the settings and the longest tail must lie inside the header's zero padding")
-ASSERT(HEADER_SIZE + image_end <= FILE_LIMIT, "TAVRIN.EXE must be at most FILE_LIMIT bytes")
+/* TAVRIN.EXE, the one program with the settings layout; a test helper
+   may be larger. */
+ASSERT(SIZEOF(.settings_layout) == 0 || HEADER_SIZE + image_end <= FILE_LIMIT,
+       "TAVRIN.EXE must be at most FILE_LIMIT bytes")
 ASSERT(stack_top <= SEGMENT_SIZE, "code, data and stack must fit one 64 KiB segment")

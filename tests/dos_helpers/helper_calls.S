@@ -1,8 +1,7 @@
 # What the C++ test helpers call: their start-up, DOS with registers in and
-# out, and reads of memory outside their own segment. The compiled code is
-# the translator's (tools/msp430_to_8086): arguments in BX, CX and DX, a
-# result in BX; SI, DI and BP are kept here, AX is free, and DS = ES = SS =
-# CS with the direction flag clear whenever the C++ runs.
+# out, and reads of memory outside their own segment, by the calling
+# convention of platform/dos/dos_call.h; SI, DI and BP are kept here, and
+# DS = ES = SS = CS with the direction flag clear whenever the C++ runs.
 
 #include "platform/dos/program.inc"
 

@@ -1,10 +1,13 @@
 """The source against what the README says of it: the core folders and
 platform/ include what the table under "How the source is laid out" names,
-no more and no less."""
+no more and no less; the DOS layer's files against dos_call.h, where its
+routines and its calling convention are stated."""
 
 import glob
+import importlib
 import os
 import re
+import sys
 import unittest
 
 SOURCE = os.environ["TAVRIN_SOURCE_DIR"]
@@ -180,3 +183,96 @@ class DosLayer(unittest.TestCase):
             if name not in (SHARED_FILE, ENTRY_FILE):
                 with self.subTest(file=name):
                     self.assertEqual(global_symbols(text), headed.get(name, set()))
+
+
+# The MSP430's EABI, which clang's code follows: the argument words in R12 to
+# R15, a result in R12 with a 32-bit one's upper word in R13, R4 to R10 kept
+# by the routine called, R11 to R15 not.
+EABI_ARGUMENTS = (12, 13, 14, 15)
+EABI_RESULT = (12, 13)
+EABI_KEPT = (4, 5, 6, 7, 8, 9, 10)
+EABI_CHANGED = (11, 12, 13, 14, 15)
+# The translator's own registers, which hold no MSP430 register.
+TRANSLATOR_SCRATCH = {"AX", "BP"}
+TRANSLATOR_DIR = os.path.join(SOURCE, "tools", "msp430_to_8086")
+# A row of dos_call.h's table of the convention, its registers as words.
+CONVENTION_ROW = re.compile(r"^//   (arguments|result|kept|changed) +(.+)$", re.M)
+# A name of call_registers.inc, and what the assembly gets for it.
+REGISTER_NAME = re.compile(r"^#define (\w+) (\S+)$", re.M)
+# The runtime's memory words, a word line each.
+RUNTIME_WORD = re.compile(r"^\s*word\s+(\w+)$", re.M)
+MEMORY_WORD = re.compile(r"\b__msp_r\d+\b")
+
+
+def read(*path):
+    with open(os.path.join(SOURCE, *path)) as f:
+        return f.read()
+
+
+def translator():
+    """The translator's module, as its command line loads it."""
+    if TRANSLATOR_DIR not in sys.path:
+        sys.path.insert(0, TRANSLATOR_DIR)
+    return importlib.import_module("msp430_to_8086")
+
+
+def on_the_8086(module, registers):
+    """Where the translator keeps each of the MSP430's registers: an 8086
+    register, named in capitals as dos_call.h names it, or a memory word."""
+    places = []
+    for register in registers:
+        if register in module.MAPPED:
+            places.append(module.MAPPED[register].upper())
+        else:
+            assert register in module.SLOTS, f"the translator has no place for R{register}"
+            places.append(f"__msp_r{register}")
+    return places
+
+
+def as_assembly(place):
+    """A place as GNU as names it: %bx for BX, a memory word as it is."""
+    return place if MEMORY_WORD.fullmatch(place) else "%" + place.lower()
+
+
+class CallingConvention(unittest.TestCase):
+    def setUp(self):
+        self.translator = translator()
+        self.table = {row: places.split() for row, places in
+                      CONVENTION_ROW.findall(read("platform", "dos", "dos_call.h"))}
+
+    def test_the_translators_register_map_makes_the_convention_of_dos_call_h(self):
+        self.assertEqual(sorted(self.table), ["arguments", "changed", "kept", "result"])
+        self.assertEqual(self.table["arguments"], on_the_8086(self.translator, EABI_ARGUMENTS))
+        self.assertEqual(self.table["result"], on_the_8086(self.translator, EABI_RESULT))
+        self.assertEqual(sorted(self.table["kept"]),
+                         sorted(on_the_8086(self.translator, EABI_KEPT)))
+        self.assertEqual(sorted(self.table["changed"]),
+                         sorted(TRANSLATOR_SCRATCH | set(on_the_8086(self.translator,
+                                                                     EABI_CHANGED))))
+        mapped = {name.upper() for name in self.translator.MAPPED.values()}
+        self.assertFalse(TRANSLATOR_SCRATCH & mapped)
+
+    def test_the_runtime_has_a_word_for_each_register_kept_in_memory(self):
+        words = RUNTIME_WORD.findall(read("tools", "msp430_to_8086", "runtime.S"))
+        self.assertEqual(sorted(words), sorted(f"__msp_r{r}" for r in self.translator.SLOTS))
+
+    def test_the_assemblys_names_are_the_convention_of_dos_call_h(self):
+        names = dict(REGISTER_NAME.findall(read("platform", "dos", "call_registers.inc")))
+        arguments = [names[f"ARGUMENT_WORD_{number}"] for number in range(1, 5)]
+        self.assertEqual(arguments, [as_assembly(place) for place in self.table["arguments"]])
+        result = [names["RESULT_WORD"], names["RESULT_HIGH_WORD"]]
+        self.assertEqual(result, [as_assembly(place) for place in self.table["result"]])
+
+    def test_the_assembly_reaches_the_memory_words_by_their_names_alone(self):
+        # The runtime, which defines the words, uses them as they are; the
+        # routines that the C++ calls go through call_registers.inc, so that
+        # the convention's words are named once.
+        paths = glob.glob(os.path.join(DOS_LAYER, "*.S")) + [
+            os.path.join(DOS_LAYER, "program.inc")
+        ] + glob.glob(os.path.join(SOURCE, "tests", "dos_helpers", "*.S"))
+        self.assertGreater(len(paths), 10)
+        for path in paths:
+            with open(path) as f:
+                code = re.sub(r"#.*$", "", f.read(), flags=re.M)
+            with self.subTest(file=os.path.relpath(path, SOURCE)):
+                self.assertEqual(MEMORY_WORD.findall(code), [])

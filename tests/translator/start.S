@@ -1,5 +1,6 @@
-# The table's DOS program, a .COM: an 8086 start-up of its own that sets up
-# the stack, clears the zero-initialised data and calls the driver.
+# The differential test's DOS programs, .COM files: an 8086 start-up of
+# their own that sets up the stack, clears the zero-initialised data and
+# calls the driver.
 	.code16
 	.arch i8086
 

@@ -17,6 +17,8 @@ from machines.dosbox_x import DosboxXMachine
 
 BUILD = os.environ["TRANSLATOR_BUILD"]
 TABLE = os.path.join(BUILD, "table")
+# Where the table program's objects and their lists of forms lie.
+TABLE_OBJECTS = os.environ["TRANSLATOR_TABLE_OBJECTS"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 
@@ -46,7 +48,7 @@ class Table(unittest.TestCase):
 
     def test_dosbox(self):
         m = DosMachine(self, tavrin_at=None)
-        m.put(os.path.join(TABLE, "TABLE.COM"), "TABLE.COM")
+        m.put(os.path.join(TABLE, "TABLE.EXE"), "TABLE.EXE")
         m.run(["TABLE > OUT.TXT"])
         self.compare(text_lines(m.read("OUT.TXT").decode()))
 
@@ -54,7 +56,7 @@ class Table(unittest.TestCase):
         # The console, not a redirection: the emulator's old CPUs now and
         # then fail on the latter (machines/dosbox_x.py).
         m = DosboxXMachine(self, tavrin_at=None, cputype="8086", card="vgaonly")
-        m.put(os.path.join(TABLE, "TABLE.COM"), "TABLE.COM")
+        m.put(os.path.join(TABLE, "TABLE.EXE"), "TABLE.EXE")
         m.run(["@ECHO OFF", "ECHO table begins", "TABLE"])
         console = m.stdout.replace("\r", "")
         self.assertIn("\ntable begins\n", console)
@@ -64,7 +66,7 @@ class Table(unittest.TestCase):
 
 def forms(folder):
     used = set()
-    for path in glob.glob(os.path.join(BUILD, folder, "*.forms")):
+    for path in glob.glob(os.path.join(folder, "**", "*.forms"), recursive=True):
         with open(path) as f:
             used.update(line.strip() for line in f if line.strip())
     return used
@@ -77,21 +79,23 @@ def known():
 
 class Forms(unittest.TestCase):
     def test_the_builds_take_only_forms_the_table_states(self):
-        for folder in ("table", "core_Os", "core_Oz"):
+        for folder in (TABLE_OBJECTS, os.path.join(BUILD, "core_Os"),
+                       os.path.join(BUILD, "core_Oz")):
             with self.subTest(folder):
                 used = forms(folder)
                 self.assertTrue(used)
                 self.assertLessEqual(used, known())
 
 
-def beyond_8086(path):
+def beyond_8086(path, stop_address=None):
     """The instructions of path's code beyond the 8086's, as objdump shows them."""
-    return disassembly.beyond_8086(os.environ["TRANSLATOR_OBJDUMP"], path)
+    return disassembly.beyond_8086(os.environ["TRANSLATOR_OBJDUMP"], path, stop_address)
 
 
 class Disassembly(unittest.TestCase):
     def test_table_program(self):
-        self.assertEqual(beyond_8086(os.path.join(TABLE, "table.elf")), [])
+        elf = os.path.join(TABLE, "TABLE.EXE.elf")
+        self.assertEqual(beyond_8086(elf, disassembly.code_end(os.environ["TAVRIN_NM"], elf)), [])
 
     def test_core(self):
         for level in ("Os", "Oz"):

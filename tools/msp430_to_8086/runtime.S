@@ -1,21 +1,27 @@
-# The helpers that clang's MSP430 code calls, for the 8086, under the
-# translator's register mapping: arguments in BX, CX, DX and __msp_r15, a
-# result in BX (BX:CX), SI, DI and the slots r4 to r8 kept; AX and BP free.
+# The helpers that clang's MSP430 code calls, for the 8086, by the calling
+# convention of platform/dos/dos_call.h, and the memory words of the
+# registers that convention keeps in memory. Plain GNU as: the translator's
+# tests assemble it without the preprocessor.
 	.code16
 	.arch i8086
 
-	.section .bss
-	.globl __msp_r4, __msp_r5, __msp_r6, __msp_r7, __msp_r8, __msp_r11, __msp_r15
+# Each memory word and each routine (with those that share its code) in a
+# section of its own, so that the link keeps only what a program uses.
+.macro word name
+	.section .bss.\name, "aw", @nobits
+	.globl \name
 	.p2align 1
-__msp_r4:	.skip 2
-__msp_r5:	.skip 2
-__msp_r6:	.skip 2
-__msp_r7:	.skip 2
-__msp_r8:	.skip 2
-__msp_r11:	.skip 2
-__msp_r15:	.skip 2
+\name:	.skip 2
+.endm
+	word __msp_r4
+	word __msp_r5
+	word __msp_r6
+	word __msp_r7
+	word __msp_r8
+	word __msp_r11
+	word __msp_r15
 
-	.text
+	.section .text.__msp_sr, "ax", @progbits
 # AX = the MSP430's status register (C bit 0, Z bit 1, N bit 2, V bit 8)
 # made from the flags: the carry as CF is (__msp_sr), as CF inverted
 # (__msp_sr_inverted) or as "ZF clear" (__msp_sr_nz). The flags and the
@@ -59,6 +65,7 @@ __msp_sr:
 	popf
 	ret
 
+	.section .text.__mspabi_mpyi, "ax", @progbits
 	.globl __mspabi_mpyi
 __mspabi_mpyi:
 	mov %bx, %ax
@@ -66,6 +73,7 @@ __mspabi_mpyi:
 	mov %ax, %bx
 	ret
 
+	.section .text.__mspabi_mpyl, "ax", @progbits
 # BX:CX times DX:r15, the low 32 bits.
 	.globl __mspabi_mpyl
 __mspabi_mpyl:
@@ -82,6 +90,7 @@ __mspabi_mpyl:
 	mov %ax, %bx
 	ret
 
+	.section .text.__mspabi_divu, "ax", @progbits
 	.globl __mspabi_divu, __mspabi_remu
 __mspabi_divu:
 	mov %bx, %ax
@@ -89,6 +98,7 @@ __mspabi_divu:
 	div %cx
 	mov %ax, %bx
 	ret
+	.section .text.__mspabi_remu, "ax", @progbits
 __mspabi_remu:
 	mov %bx, %ax
 	xor %dx, %dx
@@ -96,6 +106,7 @@ __mspabi_remu:
 	mov %dx, %bx
 	ret
 
+	.section .text.__mspabi_divi, "ax", @progbits
 # Signed through unsigned: the 8086's IDIV faults on a quotient of -32768.
 .Labs16:
 	test %bx, %bx
@@ -125,6 +136,7 @@ __mspabi_remi:
 	neg %bx
 1:	ret
 
+	.section .text.__mspabi_divul, "ax", @progbits
 # BX:CX by DX:r15: the quotient in BX:CX, the remainder in AX (low), DX.
 .Ludivmod32:
 	push %si
@@ -176,6 +188,7 @@ __mspabi_remul:
 	mov %dx, %cx
 	ret
 
+	.section .text.__mspabi_divli, "ax", @progbits
 # Both operands made positive; AX's bit 15 the quotient's sign, BP's the
 # dividend's.
 .Labs32:
@@ -215,6 +228,7 @@ __mspabi_remli:
 	sbb $0, %cx
 1:	ret
 
+	.section .text.__mspabi_slll, "ax", @progbits
 # BX:CX shifted by DX.
 	.globl __mspabi_slll, __mspabi_srll, __mspabi_sral
 __mspabi_slll:
@@ -225,6 +239,7 @@ __mspabi_slll:
 	dec %dx
 	jmp __mspabi_slll
 1:	ret
+	.section .text.__mspabi_srll, "ax", @progbits
 __mspabi_srll:
 	test %dx, %dx
 	jz 1f
@@ -233,6 +248,7 @@ __mspabi_srll:
 	dec %dx
 	jmp __mspabi_srll
 1:	ret
+	.section .text.__mspabi_sral, "ax", @progbits
 __mspabi_sral:
 	test %dx, %dx
 	jz 1f
@@ -242,6 +258,7 @@ __mspabi_sral:
 	jmp __mspabi_sral
 1:	ret
 
+	.section .text.strlen, "ax", @progbits
 	.globl strlen
 strlen:
 	mov %bx, %ax
@@ -252,6 +269,7 @@ strlen:
 1:	sub %ax, %bx
 	ret
 
+	.section .text.memcpy, "ax", @progbits
 # memcpy, memmove (BX to, CX from, DX bytes), memset (BX to, CL value, DX
 # bytes): BX comes back. Byte loops: no string instruction, so ES is free.
 	.globl memcpy, memmove, memset, memcmp
@@ -289,6 +307,7 @@ memmove:
 1:	pop %bx
 	pop %si
 	ret
+	.section .text.memset, "ax", @progbits
 memset:
 	push %bx
 1:	test %dx, %dx
@@ -299,6 +318,7 @@ memset:
 	jmp 1b
 1:	pop %bx
 	ret
+	.section .text.memcmp, "ax", @progbits
 # BX and CX compared over DX bytes: BX the difference of the first bytes
 # that differ, as unsigned chars.
 memcmp:
