@@ -4,7 +4,7 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string_view TrimBlanks(const std::string_view& text) {
+std::string_view TrimBlanks(std::string_view text) {
   const char* first = text.begin();
   const char* end = text.end();
   while (first != end && IsBlank(*first)) ++first;

@@ -7,4 +7,4 @@
 bool IsBlank(char c);
 // The tail without the blanks that separate it from the program name, or that
 // a redirection leaves behind.
-std::string_view TrimBlanks(const std::string_view& text);
+std::string_view TrimBlanks(std::string_view text);

@@ -13,7 +13,7 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-int CompareDigitValue(const std::string_view& text, int bound) {
+int CompareDigitValue(std::string_view text, int bound) {
   const char* at = text.begin();
   const char* const end = text.end();
   while (at != end && IsBlank(*at)) ++at;

@@ -9,4 +9,4 @@
 // digits and an optional decimal fraction; a text that begins with no number
 // is worth 0. Gives -1, 0 or 1 as the value is below, equal to or above the
 // bound, a whole number from 0 to 9.
-int CompareDigitValue(const std::string_view& text, int bound);
+int CompareDigitValue(std::string_view text, int bound);

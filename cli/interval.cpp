@@ -14,11 +14,11 @@ constexpr int LONGEST_INTERVAL = 7;
 
 }  // namespace
 
-bool IntervalTest(const std::string_view& tail) {
+bool IntervalTest(std::string_view tail) {
   return CompareDigitValue(tail, 0) > 0 && CompareDigitValue(tail, LOWEST_REFUSED_INTERVAL) < 0;
 }
 
-void IntervalCommand(FileHandle settingsFile, const std::string_view& tail) {
+void IntervalCommand(FileHandle settingsFile, std::string_view tail) {
   // The whole tail is stored; later runs read only its first character.
   SettingsWrite(settingsFile, INTERVAL_POS, tail);
   // Today's text replaces whatever a long tail put at the last-day position.
@@ -39,7 +39,7 @@ void IntervalCommand(FileHandle settingsFile, const std::string_view& tail) {
   }
 }
 
-void ParameterCheck(const std::string_view& tail) {
+void ParameterCheck(std::string_view tail) {
   WriteLine("The command line parameter you used is illegal."sv);
   if (CompareDigitValue(tail, LONGEST_INTERVAL) > 0) {
     WriteLines(

@@ -17,10 +17,23 @@
 find_program(dos_clang_default NAMES clang++ clang++-14)
 set(TAVRIN_DOS_CLANG "${dos_clang_default}" CACHE FILEPATH
     "The clang++, with the msp430 target, that builds TAVRIN.EXE")
+# The program's one code generation takes LLVM's own tools of the clang's
+# version, which lie beside its real path (Debian's llvm-N, which clang-N
+# recommends).
+set(dos_llvm_tools "")
+if(TAVRIN_DOS_CLANG)
+  get_filename_component(dos_clang_real ${TAVRIN_DOS_CLANG} REALPATH)
+  get_filename_component(dos_llvm_tools ${dos_clang_real} DIRECTORY)
+endif()
+unset(TAVRIN_DOS_LLVM_LINK CACHE)
+unset(TAVRIN_DOS_OPT CACHE)
+find_program(TAVRIN_DOS_LLVM_LINK llvm-link PATHS ${dos_llvm_tools} NO_DEFAULT_PATH)
+find_program(TAVRIN_DOS_OPT opt PATHS ${dos_llvm_tools} NO_DEFAULT_PATH)
 find_package(Python3 COMPONENTS Interpreter)
 find_program(TAVRIN_GNU_AS as)
 find_program(TAVRIN_GNU_LD ld)
 find_program(TAVRIN_OBJCOPY objcopy)
+find_program(TAVRIN_NM nm)
 
 set(TAVRIN_TRANSLATOR_DIR ${PROJECT_SOURCE_DIR}/tools/msp430_to_8086)
 set(TAVRIN_TRANSLATOR ${TAVRIN_TRANSLATOR_DIR}/msp430_to_8086.py)
@@ -85,9 +98,11 @@ endif()
 set(TAVRIN_DOS_TARGET_FLAGS --target=msp430 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti
     -nostdinc)
 # The programs' own: small, each function and datum in a section of its own
-# for the linker to drop what nothing uses.
+# for the linker to drop what nothing uses; the same for the code generation
+# of a whole program's bitcode.
 set(TAVRIN_DOS_CXX_FLAGS ${TAVRIN_DOS_TARGET_FLAGS} -Oz -ffunction-sections -fdata-sections
     ${TAVRIN_WARNINGS})
+set(TAVRIN_DOS_CODEGEN_FLAGS --target=msp430 -Oz -ffunction-sections -fdata-sections)
 
 # The check: a file that needs what the build needs, compiled as the build
 # compiles.
@@ -123,9 +138,18 @@ elseif(NOT TAVRIN_DOS_CLANG OR failed)
   endif()
   string(CONCAT why "TAVRIN.EXE cannot be built: the check\n  ${shown_command}\nfailed:\n"
          "${said}" ${advice})
-elseif(NOT Python3_FOUND OR NOT TAVRIN_GNU_AS OR NOT TAVRIN_GNU_LD OR NOT TAVRIN_OBJCOPY)
+elseif(NOT TAVRIN_DOS_LLVM_LINK OR NOT TAVRIN_DOS_OPT)
+  string(REGEX MATCH "llvm-[0-9]+" dos_llvm_package "${dos_llvm_tools}")
+  if(NOT dos_llvm_package)
+    set(dos_llvm_package llvm)
+  endif()
+  string(CONCAT why "TAVRIN.EXE cannot be built: it needs llvm-link and opt of its clang's own "
+         "version, beside ${TAVRIN_DOS_CLANG} in ${dos_llvm_tools} "
+         "(apt-get install ${dos_llvm_package})")
+elseif(NOT Python3_FOUND OR NOT TAVRIN_GNU_AS OR NOT TAVRIN_GNU_LD OR NOT TAVRIN_OBJCOPY OR
+       NOT TAVRIN_NM)
   set(why "TAVRIN.EXE cannot be built: its translator needs Python 3 and its assembler, "
-          "linker and objcopy are binutils' (apt-get install python3 binutils)")
+          "linker, objcopy and nm are binutils' (apt-get install python3 binutils)")
 else()
   set(TAVRIN_DOS_BUILT ON)
 endif()

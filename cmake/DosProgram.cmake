@@ -15,7 +15,36 @@ set(dos_linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
 # The steps, each a custom command from one file to the next. Each depfile
 # names the step's output, which make then rebuilds when a header changes.
 
-# C++ to MSP430 assembly.
+# C++ to LLVM bitcode, for the program's one code generation.
+function(dos_compile_bitcode source bitcode)
+  get_filename_component(folder ${bitcode} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${bitcode}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES} -emit-llvm -c
+            ${source} -o ${bitcode} -MD -MF ${bitcode}.d -MT ${bitcode}
+    DEPENDS ${source}
+    DEPFILE ${bitcode}.d
+    COMMENT "Compiling ${source} for the MSP430" VERBATIM)
+endfunction()
+
+# The program's bitcode to one MSP430 assembly file (DosWholeProgram.cmake),
+# what its assembly objects call kept.
+function(dos_whole_program bitcode objects assembly)
+  list(JOIN bitcode "|" bitcode_joined)
+  list(JOIN objects "|" objects_joined)
+  list(JOIN TAVRIN_DOS_CODEGEN_FLAGS "|" codegen_joined)
+  add_custom_command(
+    OUTPUT ${assembly}
+    COMMAND ${CMAKE_COMMAND} -DLLVM_LINK=${TAVRIN_DOS_LLVM_LINK} -DOPT=${TAVRIN_DOS_OPT}
+            -DCLANG=${TAVRIN_DOS_CLANG} -DNM=${TAVRIN_NM} -DCODEGEN_FLAGS=${codegen_joined}
+            -DBITCODE=${bitcode_joined} -DOBJECTS=${objects_joined} -DOUTPUT=${assembly}
+            -P ${PROJECT_SOURCE_DIR}/cmake/DosWholeProgram.cmake
+    DEPENDS ${bitcode} ${objects} ${PROJECT_SOURCE_DIR}/cmake/DosWholeProgram.cmake
+    COMMENT "Generating ${assembly}: the program's C++ as one" VERBATIM)
+endfunction()
+
+# C++ to MSP430 assembly, one file on its own.
 function(dos_compile source assembly)
   get_filename_component(folder ${assembly} DIRECTORY)
   add_custom_command(
@@ -61,31 +90,50 @@ function(dos_assemble assembly object)
     DEPENDS ${assembly} VERBATIM)
 endfunction()
 
-# tavrin_dos_program(target output [STACK_SIZE bytes] sources...): a target
-# that makes the DOS program output of sources, relative to the top of the
-# tree, with a stack of its own size or TAVRIN.EXE's. Each
-# source becomes an object of this program's own, in
-# dos_objects/<target>/<source>.*: C++ compiled, translated and assembled,
-# assembly preprocessed and assembled. The objects, and the runtime last,
-# are linked in that order by platform/dos/tavrin.ld, once, into an ELF file
-# (output.elf, with its map output.map), whose loadable bytes are the
-# program: what the tests check of the ELF is what ships.
+# tavrin_dos_program(target output [SEPARATELY] [STACK_SIZE bytes]
+# sources...): a target that makes the DOS program output of sources,
+# relative to the top of the tree, with a stack of its own size or
+# TAVRIN.EXE's. Its objects lie in dos_objects/<target>/: each assembly
+# source preprocessed and assembled; the C++ compiled to bitcode and
+# generated as one (program.*), translated and assembled; or, SEPARATELY,
+# each C++ source on its own, as the translator's table is, whose functions
+# must stay the calls across files that it tests. The objects, in the order
+# of their sources, the C++ after the assembly and the runtime last, are
+# linked by platform/dos/tavrin.ld, once, into an ELF file (output.elf, with
+# its map output.map), whose loadable bytes are the program: what the tests
+# check of the ELF is what ships.
 function(tavrin_dos_program target output)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "STACK_SIZE" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "SEPARATELY" "STACK_SIZE" "")
   set(objects_dir ${CMAKE_BINARY_DIR}/dos_objects/${target})
   set(objects "")
+  set(compiled "")
+  set(bitcode "")
   foreach(source ${arg_UNPARSED_ARGUMENTS} ${dos_runtime})
     set(base ${objects_dir}/${source})
     if(source MATCHES "\\.S$")
       dos_preprocess(${PROJECT_SOURCE_DIR}/${source} ${base}.s)
       dos_assemble(${base}.s ${base}.o)
-    else()
+      list(APPEND objects ${base}.o)
+    elseif(arg_SEPARATELY)
       dos_compile(${PROJECT_SOURCE_DIR}/${source} ${base}.msp430.s)
       dos_translate(${base}.msp430.s ${base}.8086.s)
       dos_assemble(${base}.8086.s ${base}.o)
+      list(APPEND compiled ${base}.o)
+    else()
+      dos_compile_bitcode(${PROJECT_SOURCE_DIR}/${source} ${base}.bc)
+      list(APPEND bitcode ${base}.bc)
     endif()
-    list(APPEND objects ${base}.o)
   endforeach()
+  if(bitcode)
+    set(program ${objects_dir}/program)
+    dos_whole_program("${bitcode}" "${objects}" ${program}.msp430.s)
+    dos_translate(${program}.msp430.s ${program}.8086.s)
+    dos_assemble(${program}.8086.s ${program}.o)
+    list(APPEND compiled ${program}.o)
+  endif()
+  # The runtime, the last assembly source, goes last.
+  list(POP_BACK objects runtime)
+  list(APPEND objects ${compiled} ${runtime})
 
   set(stack "")
   if(arg_STACK_SIZE)

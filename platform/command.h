@@ -8,4 +8,4 @@
 // before once that has been flushed. A failure to start the interpreter, and a
 // command line too long for it, go to PlatformFailed; the command's own result
 // is not looked at.
-void RunCommandLine(const std::string_view& commandLine);
+void RunCommandLine(std::string_view commandLine);

@@ -5,7 +5,7 @@
 
 // Writes the bytes of text at the console's position; the line stays open.
 // A line end inside the text puts the position back to column 1.
-void ConsoleWrite(const std::string_view& text);
+void ConsoleWrite(std::string_view text);
 // Ends the line: the next character goes to column 1 of a new line.
 void ConsoleEndLine();
 // Writes out whatever the console has held back so far.

@@ -14,8 +14,8 @@ using FileHandle = int;
 // programs this one starts. Only when no file of that name exists is it
 // created, holding initialBytes, which are stored before the file has its
 // name: an existing file is never cut, and none is ever found with less.
-FileHandle OpenOrCreateFile(const std::string_view& directory, char separator,
-                            const std::string_view& name, const std::string_view& initialBytes);
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes);
 // The file's length in bytes.
 std::uint32_t FileLength(FileHandle file);
 // Reads count bytes from offset on into the buffer, fewer only where the file
@@ -25,5 +25,5 @@ std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffe
 // Writes all of bytes from offset on; when offset lies past the end, the file
 // grows with zero bytes up to it. A disk that cannot store them fails this
 // call, not a later one: a system that holds writes back commits them here.
-void WriteFileAt(FileHandle file, std::uint32_t offset, const std::string_view& bytes);
+void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes);
 void CloseFile(FileHandle file);

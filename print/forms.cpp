@@ -14,12 +14,12 @@ void WriteBlank() {
 
 // Out of line, as SettingsDigit is: each inlined copy costs TAVRIN.EXE more
 // than the call.
-[[gnu::noinline]] void WriteLine(const std::string_view& text) {
+[[gnu::noinline]] void WriteLine(std::string_view text) {
   ConsoleWrite(text);
   ConsoleEndLine();
 }
 
-void WriteLines(const std::string_view& lines) {
+void WriteLines(std::string_view lines) {
   const char* start = lines.begin();
   for (const char* at = start; at != lines.end(); ++at) {
     if (*at != '\n') continue;
@@ -29,7 +29,7 @@ void WriteLines(const std::string_view& lines) {
   if (start != lines.end()) Write({start, lines.end()});
 }
 
-void Write(const std::string_view& text) {
+void Write(std::string_view text) {
   ConsoleWrite(text);
 }
 

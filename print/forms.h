@@ -21,11 +21,11 @@ struct NumberTextResult {
   constexpr operator std::string_view() const { return {characters.data(), length}; }
 };
 
-void WriteLine(const std::string_view& text);
+void WriteLine(std::string_view text);
 // Each line of a block of text, ended by '\n', in turn with WriteLine; a last
 // line without '\n' is written with Write and stays open.
-void WriteLines(const std::string_view& lines);
-void Write(const std::string_view& text);
+void WriteLines(std::string_view lines);
+void Write(std::string_view text);
 // Print-number form: a sign position (blank or minus), the digits, one blank.
 void WriteNumber(std::int32_t number);
 // Blanks up to the first column of the next print zone; none when already at one.

@@ -58,7 +58,7 @@ void SignOff(int location) {
   EndProgram(EXIT_DONE);
 }
 
-bool IsTail(const std::string_view& tail, char only) {
+bool IsTail(std::string_view tail, char only) {
   return tail.size() == 1 && tail[0] == only;
 }
 

@@ -1,6 +1,6 @@
 #include "settings/location.h"
 
-std::string_view ProgramDirectory(const std::string_view& programPath, char separator) {
+std::string_view ProgramDirectory(std::string_view programPath, char separator) {
   const char* cut = programPath.end();
   while (cut != programPath.begin() && cut[-1] != separator) --cut;
   // cut is one past the separator, or the first character when there is none.

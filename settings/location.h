@@ -6,4 +6,4 @@
 // The program path up to its last separator, the separator excluded. A path
 // with no separator at all gives the empty directory, as one whose only
 // separator is its first character does.
-std::string_view ProgramDirectory(const std::string_view& programPath, char separator);
+std::string_view ProgramDirectory(std::string_view programPath, char separator);

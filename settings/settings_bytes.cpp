@@ -5,7 +5,7 @@
 
 using std::literals::operator""sv;
 
-FileHandle OpenSettingsFile(const std::string_view& programDirectory) {
+FileHandle OpenSettingsFile(std::string_view programDirectory) {
   return OpenOrCreateFile(programDirectory, PathSeparator(), SETTINGS_FILE_NAME,
                           SETTINGS_FILE_PROGRAM);
 }
@@ -28,7 +28,7 @@ FileContents ReadFileContents(FileHandle settingsFile) {
   return byte >= '0' && byte <= '9' ? byte - '0' : 0;
 }
 
-void SettingsWrite(FileHandle settingsFile, std::size_t position, const std::string_view& text) {
+void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_view text) {
   WriteFileAt(settingsFile, static_cast<std::uint32_t>(position - 1), text);
 }
 

@@ -38,7 +38,7 @@ struct FileContents {
 
 // Opens the settings file in the program directory; one that is missing is
 // created holding SETTINGS_FILE_PROGRAM.
-FileHandle OpenSettingsFile(const std::string_view& programDirectory);
+FileHandle OpenSettingsFile(std::string_view programDirectory);
 // The file's first bytes, at most CONTENTS_LIMIT, read once. A file found
 // empty first gets SETTINGS_FILE_PROGRAM.
 FileContents ReadFileContents(FileHandle settingsFile);
@@ -46,7 +46,7 @@ FileContents ReadFileContents(FileHandle settingsFile);
 // and for a position past the end of the contents.
 int SettingsDigit(const FileContents& contents, std::size_t position);
 // Writes the bytes of text into the file from position on.
-void SettingsWrite(FileHandle settingsFile, std::size_t position, const std::string_view& text);
+void SettingsWrite(FileHandle settingsFile, std::size_t position, std::string_view text);
 // Puts the default interval into a file that holds none, and says so.
 void FirstRunDefault(FileHandle settingsFile, int intervalAsRead);
 void CloseSettingsFile(FileHandle settingsFile);

@@ -22,7 +22,7 @@ std::uint32_t CommandInterpreter() {
 
 }  // namespace
 
-void RunCommandLine(const std::string_view& commandLine) {
+void RunCommandLine(std::string_view commandLine) {
   if (commandLine.size() > COMMAND_LIMIT) PlatformFailed(DOS_INVALID_DATA);
   dos_exec(CommandInterpreter(), commandLine.data(),
            static_cast<std::uint16_t>(commandLine.size()));

@@ -2,7 +2,7 @@
 
 #include "platform/dos/dos_call.h"
 
-void ConsoleWrite(const std::string_view& text) {
+void ConsoleWrite(std::string_view text) {
   console_write(text.data(), static_cast<std::uint16_t>(text.size()));
 }
 

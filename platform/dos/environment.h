@@ -35,8 +35,7 @@ std::uint16_t ProgramPathOffset(ByteAt byteAt, std::uint16_t limit) {
 // The offset of the value of the variable whose name, with its '=', begins a
 // string; NOT_FOUND when none does, or when the block ends before its value.
 template <typename ByteAt>
-std::uint16_t VariableOffset(ByteAt byteAt, std::uint16_t limit,
-                             const std::string_view& nameAndEquals) {
+std::uint16_t VariableOffset(ByteAt byteAt, std::uint16_t limit, std::string_view nameAndEquals) {
   std::uint16_t at = 0;
   while (at < limit && byteAt(at) != 0) {
     // Each byte matched has one more behind it in the block, so that a full

@@ -3,8 +3,8 @@
 #include "platform/dos/dos_call.h"
 #include "platform/failure.h"
 
-FileHandle OpenOrCreateFile(const std::string_view& directory, char separator,
-                            const std::string_view& name, const std::string_view& initialBytes) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   static char path[DOS_PATH_LIMIT];
   // Without a directory the file would be whatever the current one holds.
   const std::size_t length = directory.size() + 1 + name.size();
@@ -30,7 +30,7 @@ std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffe
                        static_cast<std::uint16_t>(count));
 }
 
-void WriteFileAt(FileHandle file, std::uint32_t offset, const std::string_view& bytes) {
+void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
   if (bytes.empty()) return;  // a write of no bytes would cut the file at offset
   file_fill_to(static_cast<std::uint16_t>(file), offset);
   file_write(static_cast<std::uint16_t>(file), bytes.data(),

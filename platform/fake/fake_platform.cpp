@@ -69,7 +69,7 @@ int RunOnFake() {
   return machine.exitStatus;
 }
 
-void ConsoleWrite(const std::string_view& text) {
+void ConsoleWrite(std::string_view text) {
   MayFail("ConsoleWrite:" + std::string(text));
   machine.transcript += text;
   for (char c : text) machine.column = (c == '\n' || c == '\r') ? 1 : machine.column + 1;
@@ -109,8 +109,8 @@ int SystemDayOfWeek() {
   return machine.dayOfWeek;
 }
 
-FileHandle OpenOrCreateFile(const std::string_view& directory, char separator,
-                            const std::string_view& name, const std::string_view& initialBytes) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   MayFail("OpenOrCreateFile");
   std::string path = std::string(directory) + separator + std::string(name);
   machine.opened.push_back(path);
@@ -137,7 +137,7 @@ std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffe
   return offset < bytes.size() ? bytes.copy(into.bytes.get(), count, offset) : 0;
 }
 
-void WriteFileAt(FileHandle file, std::uint32_t offset, const std::string_view& bytes) {
+void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
   MayFail("WriteFileAt");
   machine.writes.push_back({offset, std::string(bytes)});
   std::string& contents = FileOf(file);
@@ -176,7 +176,7 @@ void ReleaseContentsBuffer(BufferHandle buffer) {
   --machine.buffersHeld;
 }
 
-void RunCommandLine(const std::string_view& commandLine) {
+void RunCommandLine(std::string_view commandLine) {
   MayFail("RunCommandLine");
   machine.launches.push_back({std::string(commandLine), machine.files, machine.buffersHeld});
 }

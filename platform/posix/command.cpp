@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-void RunCommandLine(const std::string_view& commandLine) {
+void RunCommandLine(std::string_view commandLine) {
   static std::array<char, 64> command{};
   if (commandLine.size() >= command.size()) PlatformFailed(E2BIG);
   memcpy(command.data(), commandLine.data(), commandLine.size());

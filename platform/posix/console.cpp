@@ -29,7 +29,7 @@ void WriteOut(std::string_view bytes) {
   }
 }
 
-void WriteAll(const std::string_view& bytes) {
+void WriteAll(std::string_view bytes) {
   if (pendingLength + bytes.size() > pending.size()) {
     ConsoleFlush();
     if (bytes.size() > pending.size()) {
@@ -82,7 +82,7 @@ void ConsoleFlush() {
   WriteOut(bytes);
 }
 
-void ConsoleWrite(const std::string_view& text) {
+void ConsoleWrite(std::string_view text) {
   WriteAll(text);
   for (char c : text) column = (c == '\n' || c == '\r') ? 1 : column + 1;
 }

@@ -22,8 +22,8 @@ constexpr std::string_view TEMPORARY_SUFFIX = ".new";
 }
 
 // directory + separator + name into path, or the error trap.
-void JoinPath(char (&path)[PATH_MAX], const std::string_view& directory, char separator,
-              const std::string_view& name, const std::string_view& suffix = {}) {
+void JoinPath(char (&path)[PATH_MAX], std::string_view directory, char separator,
+              std::string_view name, std::string_view suffix = {}) {
   const std::size_t length = directory.size() + 1 + name.size() + suffix.size();
   if (length >= sizeof path) FailWith(ENAMETOOLONG);
   char* at = path;
@@ -36,7 +36,7 @@ void JoinPath(char (&path)[PATH_MAX], const std::string_view& directory, char se
 }
 
 // The directory's entries on the disk.
-void SyncFolder(const std::string_view& directory, char separator) {
+void SyncFolder(std::string_view directory, char separator) {
   static char folder[PATH_MAX];
   JoinPath(folder, directory, separator, {});
   const int opened = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -51,8 +51,8 @@ void SyncFolder(const std::string_view& directory, char separator) {
 // meanwhile; then that one is used. A leftover temporary file of a run cut
 // short is removed first, never followed, and the directory is synced so
 // that the new name survives a power cut.
-void CreateWhole(const char* path, const std::string_view& directory, char separator,
-                 const std::string_view& name, const std::string_view& initialBytes) {
+void CreateWhole(const char* path, std::string_view directory, char separator,
+                 std::string_view name, std::string_view initialBytes) {
   static char temporary[PATH_MAX];
   JoinPath(temporary, directory, separator, name, TEMPORARY_SUFFIX);
   if (unlink(temporary) != 0 && errno != ENOENT) FailWith(errno);
@@ -72,8 +72,8 @@ void CreateWhole(const char* path, const std::string_view& directory, char separ
 
 }  // namespace
 
-FileHandle OpenOrCreateFile(const std::string_view& directory, char separator,
-                            const std::string_view& name, const std::string_view& initialBytes) {
+FileHandle OpenOrCreateFile(std::string_view directory, char separator, std::string_view name,
+                            std::string_view initialBytes) {
   static char path[PATH_MAX];
   JoinPath(path, directory, separator, name);
   int file = open(path, O_RDWR | O_CLOEXEC);
@@ -106,7 +106,7 @@ std::size_t ReadFileAt(FileHandle file, std::uint32_t offset, BufferHandle buffe
   return done;
 }
 
-void WriteFileAt(FileHandle file, std::uint32_t offset, const std::string_view& bytes) {
+void WriteFileAt(FileHandle file, std::uint32_t offset, std::string_view bytes) {
   // Regular files never report EINTR; a short write means the disk is full.
   ssize_t written = pwrite(file, bytes.data(), bytes.size(), offset);
   if (written < 0) {
