@@ -1,5 +1,5 @@
 """Speed and size of both programs; figures only, no pass or fail. Beside a
-DOS figure stands 1.0.4's, the last release of the 386 program."""
+DOS figure stands 1.1.0's, the first release of the 8086 program."""
 
 import concurrent.futures
 import json
@@ -86,11 +86,11 @@ def host(work):
 
 def dos():
     size = os.path.getsize(built("TAVRIN.EXE"))
-    rows.append(("DOS: size of TAVRIN.EXE", "at most 9216 bytes (1.0.4: 6366)", f"{size} bytes"))
+    rows.append(("DOS: size of TAVRIN.EXE", "at most 6656 bytes (1.1.0: 9035)", f"{size} bytes"))
     held, with_interpreter = memory_while_chkdsk(fresh())
     rows.append(("DOS: memory TAVRIN holds while CHKDSK runs",
-                 "at most 12288 bytes (1.0.4: 8336)", f"{held} bytes"))
-    rows.append(("DOS: the same, DOSBox's interpreter included", "none set (1.0.4: 9520)",
+                 "at most 8704 bytes (1.1.0: 10896)", f"{held} bytes"))
+    rows.append(("DOS: the same, DOSBox's interpreter included", "none set (1.1.0: 12080)",
                  f"{with_interpreter} bytes"))
     msdos_chkdsk()
 

@@ -1,8 +1,9 @@
 """Where the bytes of a TAVRIN.EXE go, from its link map TAVRIN.EXE.map:
 the image's input sections summed by the part of the source they come from.
-1.0.4's 386 program, linked with link-time optimisation, had 336 bytes of
-header, 2908 + 1904 of C++ (core and DOS layer as one), 1147 + 66 of
-assembly and 5 of padding."""
+1.1.0's, each C++ file translated on its own, had 336 bytes of header,
+3692 + 1867 of the core's C++, 1517 + 9 of the DOS layer's C++, 1086 + 53
+of assembly, 450 of runtime helpers and 25 of padding. Since the C++ is
+generated as one, the core and the DOS layer's C++ are one part."""
 
 import collections
 import re
@@ -10,7 +11,7 @@ import re
 # An input section of the image, its name and its size, the object file
 # after them; a long name puts the rest on the next line.
 SECTION = re.compile(r"^ (\.\S+|\*fill\*)\s+0x[0-9a-f]+\s+0x([0-9a-f]+)(?:[ \t]+(\S+))?", re.M)
-PARTS = ("core", "DOS layer, C++", "DOS layer, assembly", "runtime helpers", "padding")
+PARTS = ("C++, core and DOS layer", "DOS layer, assembly", "runtime helpers", "padding")
 
 
 def part_of(section, path):
@@ -20,8 +21,8 @@ def part_of(section, path):
     if source.startswith("tools/msp430_to_8086/"):
         return "runtime helpers"
     if source.startswith("platform/"):
-        return "DOS layer, assembly" if source.endswith(".S.o") else "DOS layer, C++"
-    return "core"
+        return "DOS layer, assembly"
+    return "C++, core and DOS layer"
 
 
 def breakdown(map_path):

@@ -17,10 +17,11 @@ HEADER_SIZE = 336;
    program that needs more gives its own (--defsym). */
 PROVIDE(STACK_SIZE = 1024);
 SEGMENT_SIZE = 0x10000;
-/* TAVRIN.EXE at its largest, 9 KB: the memory that the documents say it
-   needs allows for no more, since its settings file, itself, is read into a
-   block as large. */
-FILE_LIMIT = 9216;
+/* TAVRIN.EXE at its largest: 6446 to 6464 bytes measured, by each clang
+   that Debian 12 ships (13 to 19), and a small margin. The memory that the
+   documents say it needs allows for no more, since its settings file,
+   itself, is read into a block as large. */
+FILE_LIMIT = 6528;
 
 SECTIONS
 {

@@ -1,6 +1,8 @@
 """The DOS programs of the build that the tests and the benchmarks run:
 found in the folder TAVRIN_DOS_DIR names (CTest sets it) when first asked
-for, never at import, so that a module using this imports anywhere."""
+for, never at import, so that a module using this imports anywhere.
+TAVRIN_DOS_PROGRAM, where set, names another TAVRIN.EXE to run beside the
+same helpers: one built by another compiler."""
 
 import functools
 import os
@@ -9,6 +11,8 @@ import os
 def built(name):
     """The path of a file of the DOS build: TAVRIN.EXE, a test helper's EXE,
     TAVRIN.ZIP."""
+    if name == "TAVRIN.EXE" and os.environ.get("TAVRIN_DOS_PROGRAM"):
+        return os.environ["TAVRIN_DOS_PROGRAM"]
     return os.path.join(os.environ["TAVRIN_DOS_DIR"], name)
 
 
