@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh cmake make g++ clang python3 binutils zip git
+scripts/install-missing.sh cmake make g++ clang llvm python3 binutils zip git
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAVRIN_REQUIRE_DOS=ON
 cmake --build build -j "$(nproc)"

@@ -10,8 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-missing.sh cmake make g++ clang binutils git libgtest-dev python3 faketime dosbox \
-  dosfstools mtools clang mandoc zip qemu-system-x86 python3-coverage
+scripts/install-missing.sh cmake make g++ clang llvm binutils git libgtest-dev python3 faketime \
+  dosbox dosfstools mtools mandoc zip qemu-system-x86 python3-coverage
+# TAVRIN.EXE is built once more by another clang that Debian 12 ships, with
+# LLVM's tools of its version, and run through the shared cases under DOSBox.
+second_clang=19
+scripts/install-missing.sh "clang-$second_clang" "llvm-$second_clang"
 # Node.js may come from elsewhere than Debian, with its own npm.
 command -v node >/dev/null || scripts/install-missing.sh nodejs
 command -v npm >/dev/null || scripts/install-missing.sh npm
@@ -26,6 +30,7 @@ require_real_dos=OFF
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=ON \
   -DTAVRIN_REQUIRE_TESTS=ON -DTAVRIN_REQUIRE_DOS=ON -DTAVRIN_REQUIRE_FUZZ=ON \
   -DTAVRIN_REQUIRE_REAL_DOS="$require_real_dos" -DTAVRIN_CPUS="$(nproc)" \
+  -DTAVRIN_SECOND_DOS_CLANG="/usr/bin/clang++-$second_clang" \
   -DTAVRIN_FREEDOS_IMAGE="$(floppy "${TAVRIN_FREEDOS_IMAGE:-}")" \
   -DTAVRIN_EDRDOS_IMAGE="$(floppy "${TAVRIN_EDRDOS_IMAGE:-}")" \
   -DTAVRIN_MSDOS2_IMAGE="$(floppy "${TAVRIN_MSDOS2_IMAGE:-}")" \
