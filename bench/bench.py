@@ -161,12 +161,23 @@ def show(header, table):
         print("  ".join(cell.ljust(w) for cell, w in zip(row, width)).rstrip())
 
 
+def markdown(header, table):
+    """The table as the README shows it."""
+    return "".join("| " + " | ".join(row) + " |\n" for row in
+                   [header, tuple("---" for _ in header)] + table)
+
+
 with tempfile.TemporaryDirectory() as work:
     host(work)
 dos()
 xt()
 
-show(("figure", "goal", "measured"), rows)
+header = ("figure", "goal", "measured")
+show(header, rows)
 print()
 print("Where the bytes of TAVRIN.EXE go, from the link maps:")
-show(*link_maps.table({"TAVRIN.EXE": built("TAVRIN.EXE.map")}))
+parts = link_maps.table({"TAVRIN.EXE": built("TAVRIN.EXE.map")})
+show(*parts)
+# The README's tables are these, which a test holds it to.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "latest.md"), "w") as f:
+    f.write(markdown(header, rows) + "\n" + markdown(*parts))

@@ -1,7 +1,8 @@
 """The source against what the README says of it: the core folders and
 platform/ include what the table under "How the source is laid out" names,
 no more and no less; the DOS layer's files against dos_call.h, where its
-routines and its calling convention are stated."""
+routines and its calling convention are stated; the README's benchmark
+figures against the benchmark's latest run."""
 
 import glob
 import importlib
@@ -276,3 +277,30 @@ class CallingConvention(unittest.TestCase):
                 code = re.sub(r"#.*$", "", f.read(), flags=re.M)
             with self.subTest(file=os.path.relpath(path, SOURCE)):
                 self.assertEqual(MEMORY_WORD.findall(code), [])
+
+
+def tables(text):
+    """The markdown tables of a text, each as its lines."""
+    found, current = [], []
+    for line in text.splitlines() + [""]:
+        if line.startswith("|"):
+            current.append(line)
+        elif current:
+            found.append(current)
+            current = []
+    return found
+
+
+class Benchmarks(unittest.TestCase):
+    """The README's figures are the benchmark's latest run: bench/run.sh
+    writes its tables to bench/latest.md, and the README shows those."""
+
+    def test_the_readmes_tables_are_the_benchmarks_latest(self):
+        with open(os.path.join(SOURCE, "README.md")) as f:
+            readme = f.read()
+        with open(os.path.join(SOURCE, "bench", "latest.md")) as f:
+            latest = tables(f.read())
+        section = readme[readme.index("## Benchmarks"):]
+        section = section[:section.index("\n## ", 1)] if "\n## " in section[1:] else section
+        self.assertEqual(len(latest), 2)
+        self.assertEqual(tables(section), latest)

@@ -144,9 +144,8 @@ def reads_and_sets(mnemonic, operands):
     if op is None:
         return set(), set()
     reads = {"C"} if op.carry_in else set()
-    if f"r{STATUS_REGISTER}" in ops[:1] and op.operands == 2:
-        reads |= set(FLAGS)
-    if op.operands == 1 and ops[:1] == [f"r{STATUS_REGISTER}"]:
+    # The status register read as data: the first operand is the source.
+    if ops[:1] == [f"r{STATUS_REGISTER}"]:
         reads |= set(FLAGS)
     sets = {flag for flag, how in op.flags.items() if how not in (KEEPS, CLOBBERS)}
     return reads, sets
