@@ -44,8 +44,12 @@ DAY_SET = "day"
 NOON = "12:00:00"
 NOON_HOURS = 12
 
+# The BIOS's logo without its pause of a second. (Without the shell's
+# banner too, startbanner=false, the emulator crashed at its start in one
+# session of ten.)
 CONFIG = """[dosbox]
 machine=cga
+fastbioslogo=true
 [cpu]
 cputype={cpu}
 turbo=true

@@ -130,8 +130,8 @@ class StartFailures(Case, unittest.TestCase):
             m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             if program:
                 m.write("TAVRIN.COM", program)
-            # A boot reaches its batch in under 2 s on an idle machine.
-            m.start_timeout, m.timeout = 5, 6
+            # A boot reaches its batch in under 0.2 s on an idle machine.
+            m.start_timeout, m.timeout = 3, 4
             m.log = io.StringIO()
             try:
                 m.run(["TAVRIN > OUT.TXT", *ERRORLEVELS], day=1)
