@@ -22,7 +22,7 @@ def code_end(elf):
 # The test helpers that every DOS machine runs, the 8086 too; HALVES.EXE
 # changes the upper halves of the 386's registers, and is 386 code.
 HELPERS_FOR_8086 = ["SCREEN.EXE", "EATMEM.EXE", "HOLE.EXE", "VECTOR.EXE", "FAKEDOS.EXE",
-                    "CHKSTUB.EXE", "FREEMEM.EXE", "TICKS.EXE"]
+                    "CHKSTUB.EXE", "FREEMEM.EXE", "TICKS.EXE", "SERMARK.EXE"]
 HELPER_FOR_386 = "HALVES.EXE"
 
 # ELF's program header type of a segment that a loader puts into memory.

@@ -24,7 +24,7 @@ OPTIONS = {
     "own_chkdsk": "the DOS's own CHKDSK on its floppy",
     "reloads_shell": "a shell that reloads itself through COMSPEC after every program",
     "floppy_of_own": "a boot floppy that no sum names, checked by what it reports",
-    "boot_stand_in": "a stand-in for the emulator, for the boot rule itself",
+    "boot_stand_in": "a stand-in for the emulator or its floppy, for the boot rule itself",
     "dosbox": "DOSBox's own commands and files (ver set, imgmount, TICKS, Z:)",
 }
 

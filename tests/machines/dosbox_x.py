@@ -78,7 +78,11 @@ def session(cputype, machine, files, commands, day=4, cycles=None):
     return after, result["stdout"]
 
 
-def _run_session(name, job, timeout):
+def run_job(name, job, timeout):
+    """Runs dosbox_x_session.js on the job, which it may take timeout
+    seconds to end; gives its result, or raises DidNotStart when the
+    emulator failed before the batch began, and AssertionError when it
+    failed after."""
     node = os.environ.get("TAVRIN_NODE") or "node"
     process = subprocess.Popen([node, SESSION_JS], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -97,6 +101,11 @@ def _run_session(name, job, timeout):
         if not result.get("started"):
             raise DidNotStart(failure)
         raise AssertionError(failure)
+    return result
+
+
+def _run_session(name, job, timeout):
+    result = run_job(name, job, timeout)
     if not result["finished"]:
         raise AssertionError(f"{name}: the batch did not reach its end within {timeout} s:\n"
                              f"{result['stdout'][-2000:]}")

@@ -194,17 +194,24 @@ def qemu():
     return os.environ.get("TAVRIN_QEMU") or shutil.which("qemu-system-i386")
 
 
-def available(booted=None, floppy=None):
-    """Why a kernel (the tests' own unless named) cannot be booted here, or
-    None when it can."""
+def floppy_missing(booted=None, floppy=None):
+    """Why the boot floppy of a kernel (the tests' own unless named) cannot
+    be had, or None when it can."""
     booted, floppy = booted or kernel(), floppy or boot_floppy()
     if not floppy:
         return f"no boot floppy of {booted} given (TAVRIN_REAL_DOS_IMAGE)"
     if not os.path.isfile(floppy):
         return f"the boot floppy {floppy} is missing"
-    if not qemu():
-        return "qemu-system-i386 is missing (Debian package qemu-system-x86)"
     return None
+
+
+def available(booted=None, floppy=None):
+    """Why a kernel (the tests' own unless named) cannot be booted here, or
+    None when it can."""
+    missing = floppy_missing(booted, floppy)
+    if not missing and not qemu():
+        missing = "qemu-system-i386 is missing (Debian package qemu-system-x86)"
+    return missing
 
 
 def chs(lba):
@@ -284,6 +291,8 @@ class RealDosMachine(DosFolder, Machine):
         super().__init__(test, tavrin_at)
         self.kernel, self.floppy = booted or kernel(), floppy or boot_floppy()
         self.facts = KERNELS[self.kernel]
+        # The machine as its messages name it.
+        self.title = self.kernel
         self.COMSPEC = self.facts.comspec
         self.before_child = self.facts.before_child
         self.put(built("CHKSTUB.EXE"), "CHKDSK.EXE")
@@ -364,16 +373,17 @@ class RealDosMachine(DosFolder, Machine):
         lines at the end of its CONFIG.SYS, from fresh copies of its disks,
         and takes the files of C: back into the folder."""
         on_a = self.facts.program.format
-        batch = [self.facts.echo_off, f"{on_a('MARK.EXE')} {BATCH_STARTED}", "C:"]
+        batch = [self.facts.echo_off, f"{on_a('MARK.EXE')} {BATCH_STARTED}",
+                 *self._day_lines(day), "C:"]
         batch += [f"SET PATH={self.facts.path}"] if self.facts.path else []
         for number, command in enumerate(commands):
             if PROGRAM_UNDER_TEST.match(command):
                 batch.append(f"{on_a('MARK.EXE')} {TAVRIN_LINE}{number}")
             batch.append(command)
-        batch.append(on_a("QEXIT.COM"))
+        batch.append(self._last_line())
         version = version or self.version
         config = [*config, f"VERSION={version}"] if version else list(config)
-        boot(self.kernel, lambda: self._boot(batch, commands, day, config, qemu_options), self.log)
+        boot(self.title, lambda: self._boot(batch, commands, day, config, qemu_options), self.log)
         # The disk's files are the folder's now.
         for name in os.listdir(self.folder):
             path = os.path.join(self.folder, name)
@@ -383,14 +393,27 @@ class RealDosMachine(DosFolder, Machine):
     def partition(self):
         return f"{os.path.join(self.work, 'HD.IMG')}@@{PARTITION_START * 512}"
 
-    def _boot(self, batch, commands, day, config, qemu_options):
+    def _day_lines(self, day):
+        """The batch's lines that make today the day: none, QEMU's clock is
+        set to it."""
+        return []
+
+    def _last_line(self):
+        return self.facts.program.format("QEXIT.COM")
+
+    def _programs_on_a(self):
+        """The batch's own programs on A:: its marks and its end."""
+        return {"MARK.EXE": MARK_EXE, "QEXIT.COM": QEMU_EXIT_COM}
+
+    def _disks(self, batch, config):
+        """Fresh copies of the disks for a boot: A: the kernel's floppy with
+        the batch, its programs and CONFIG.SYS, C: the hard disk holding the
+        folder, and B: if the run has one; gives the paths of A: and C:."""
         floppy_a = os.path.join(self.work, "A.IMG")
         shutil.copy(self.floppy, floppy_a)
         os.chmod(floppy_a, 0o644)
         self._put_on(floppy_a, "AUTOEXEC.BAT", "\r\n".join(batch).encode() + b"\r\n")
-        self._put_on(floppy_a, "QEXIT.COM", QEMU_EXIT_COM)
-        self._put_on(floppy_a, "MARK.EXE", MARK_EXE)
-        for name, data in self.on_floppy_a.items():
+        for name, data in {**self._programs_on_a(), **self.on_floppy_a}.items():
             self._put_on(floppy_a, name, data)
         versions = [line[len("VERSION="):] for line in config if line.startswith("VERSION=")]
         assert set(versions) <= set(self.facts.versions), f"{self.kernel} reports no {versions}"
@@ -409,7 +432,12 @@ class RealDosMachine(DosFolder, Machine):
         if names:
             mtools("mcopy", "-s", "-o", "-i", self.partition(),
                    *[os.path.join(self.folder, n) for n in names], "::/")
+        if self.floppy_b is not None and self.floppy_b[0]:
+            shutil.copy(self.floppy_b[0], self.booted_floppy_b())
+        return floppy_a, disk
 
+    def _boot(self, batch, commands, day, config, qemu_options):
+        floppy_a, disk = self._disks(batch, config)
         monitor = os.path.join(self.work, "monitor.sock")
         marks = os.path.join(self.work, "debugcon.txt")
         if os.path.exists(marks):
@@ -429,7 +457,6 @@ class RealDosMachine(DosFolder, Machine):
             pristine, write_protected = self.floppy_b
             drive = "if=floppy,index=1"
             if pristine:
-                shutil.copy(pristine, self.booted_floppy_b())
                 drive += f",file={self.booted_floppy_b()},format=raw"
                 drive += ",readonly=on" if write_protected else ""
             options += ["-drive", drive]

@@ -17,6 +17,7 @@ from dos_cases import FIRST_RUN, REFUSAL, TRAP, Case
 from machines import real_dos
 from machines.batch import ERRORLEVELS, errorlevel_lines, files_of, side_by_side, status_of
 from machines.build import built, fresh
+from machines.contract import needs_met
 from machines.real_dos import RealDosMachine
 from tavrin_files import with_settings
 
@@ -44,7 +45,8 @@ NO_SUCH_DRIVE = {3: PATH_NOT_FOUND, 15: INVALID_DRIVE}[FACTS.no_drive_error]
 
 # Every case shared with the other DOS machines, on this one; a class below
 # of the same name adds cases of its own.
-globals().update(dos_cases.suites(RealDosMachine, __name__))
+SHARED_CASES = dos_cases.suites(RealDosMachine, __name__)
+globals().update(SHARED_CASES)
 
 
 class Floppy(Case, unittest.TestCase):
@@ -59,7 +61,7 @@ class Floppy(Case, unittest.TestCase):
     VERSION = re.compile(r"^MS-DOS Version 4\.\d\d$", re.M)
 
     def test_the_floppy_boots_the_dos_the_tests_were_made_on(self):
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         # A shell may create the file of an IF line's redirection whatever
         # the condition: what is in it tells.
         m.run(["VER > VER.TXT", "SET > SET.TXT", "IF EXIST A:\\CHKDSK.COM ECHO found> CHKDSK.TXT"])
@@ -96,7 +98,7 @@ class WriteProtectedFloppy(Case, unittest.TestCase):
 
         def boot(case):
             version, (tail, interval, last) = case
-            m = RealDosMachine(self)
+            m = self.Machine(self)
             stored = with_settings(fresh(), p200=interval, p204=last)
             m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
             before = files_of(m)
@@ -123,7 +125,7 @@ class DeviceNotReady(Case, unittest.TestCase):
         # Standard output a device that is not ready, a serial port that is
         # not there: the error line fails too, and DOS must not flush the
         # failed write after TAVRIN has ended.
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         stored = with_settings(fresh(), p200="3", p204="1")
         m.make_floppy_b({"TAVRIN.EXE": stored}, write_protected=True)
         m.run(["B:\\TAVRIN 5 > AUX", *ERRORLEVELS, "ECHO went on>C:\\ON.TXT"], day=4,
@@ -134,10 +136,9 @@ class DeviceNotReady(Case, unittest.TestCase):
 
 class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
     Machine = RealDosMachine
-    NEEDS = {*dos_cases.CommandInterpreter.NEEDS, "floppy_b"}
 
     def test_override_launches_chkdsk_once_through_the_command_interpreter(self):
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN O > OUT.TXT", *ERRORLEVELS], day=1)
         self.assertEqual(status_of(m), "0")
@@ -147,7 +148,7 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
         # TAVRIN's output is not redirected here: FreeCOM keeps a redirection's
         # file open, and its children get it. Any handle from 5 on that the
         # stand-in finds open is then one that TAVRIN handed on.
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
         m.run(["TAVRIN", *ERRORLEVELS], day=4)
         self.assertEqual(status_of(m), "0")
@@ -156,11 +157,12 @@ class CommandInterpreter(dos_cases.CommandInterpreter, unittest.TestCase):
     def test_an_interpreter_on_a_drive_without_a_disk_ends_in_the_trap(self):
         # B: has no disk: the look-up fails under TAVRIN's handler, with
         # DOS's code for the critical error, instead of DOS asking.
+        needs_met(self, {"floppy_b"})
         cases = [("B:\\COMMAND.COM", GENERAL_FAILURE), ("Q:\\COMMAND.COM", NO_SUCH_DRIVE)]
 
         def boot(case):
             comspec, _ = case
-            m = RealDosMachine(self)
+            m = self.Machine(self)
             m.make_floppy_b(None)
             m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             m.run([*m.with_comspec(comspec, "C:\\TAVRIN > OUT.TXT"), *ERRORLEVELS], day=4)
@@ -196,7 +198,7 @@ class ShellReload(Case, unittest.TestCase):
 
         def boot(case):
             comspec, _ = case
-            m = RealDosMachine(self)
+            m = self.Machine(self)
             m.make_floppy_b(None)
             m.timeout = 20
             try:
@@ -221,7 +223,7 @@ class FullFloppy(Case, unittest.TestCase):
     def test_a_renamed_copy_leaves_no_settings_file_without_its_program(self):
         # A renamed copy on a full floppy cannot create its settings file;
         # a later TAVRIN line on the PATH must not find an empty one.
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         m.make_floppy_b({"CD.EXE": fresh()}, fill=True)
         m.run(["B:\\CD > OUT.TXT", *ERRORLEVELS], day=2)
         self.assertEqual(m.read("OUT.TXT"), TRAP + DISK_FULL)
@@ -239,7 +241,7 @@ class ChkdskBatch(Case, unittest.TestCase):
         # CHKDSK.BAT holding that line, in a directory that comes on the PATH
         # before DOS's own. The stand-in for DOS's CHKDSK logs its tail. No
         # redirection: FreeCOM would hand its file on to the stand-in.
-        m = RealDosMachine(self, tavrin_at="UTIL\\TAVRIN.EXE")
+        m = self.Machine(self, tavrin_at="UTIL\\TAVRIN.EXE")
         os.remove(m.path("CHKDSK.EXE"))
         m.put(built("CHKSTUB.EXE"), "DOS\\CHKDSK.EXE")
         m.write("BAT\\CHKDSK.BAT", b"@C:\\DOS\\CHKDSK C: /F\r\n")
@@ -271,7 +273,7 @@ class MsDosChkdsk(Case, unittest.TestCase):
     def test_chkdsk_reports_and_then_tavrin_goes_on(self):
         def boot(case):
             drive, tail, last, _ = case
-            m = RealDosMachine(self, tavrin_at=None)
+            m = self.Machine(self, tavrin_at=None)
             os.remove(m.path("CHKDSK.EXE"))
             settings = with_settings(fresh(), p200="3", p204=last)
             if drive == "B":
@@ -310,7 +312,7 @@ class ConfigSys(Case, unittest.TestCase):
     CODES = {"freedos": b" 3    0", "msdos": b" 2    0", "edrdos": b" 2    0"}
 
     def test_started_from_config_sys_gives_the_error_line_and_the_start_goes_on(self):
-        m = RealDosMachine(self)
+        m = self.Machine(self)
         stored = with_settings(fresh(), p200="3", p204="1")
         m.write("TAVRIN.EXE", stored)
         m.run(["C:\\SCREEN", "ECHO went on>C:\\ON.TXT"], day=4,
@@ -345,7 +347,7 @@ class StartFailures(Case, unittest.TestCase):
     def test_only_a_boot_that_never_reached_its_batch_is_tried_again(self):
         def boot(case):
             fails, sector, program, *_ = case
-            m = RealDosMachine(self)
+            m = self.Machine(self)
             m.write("TAVRIN.EXE", with_settings(fresh(), p200="3", p204="1"))
             if program:
                 m.write("TAVRIN.COM", program)
@@ -413,7 +415,7 @@ class Dos2Refusal(Case, unittest.TestCase):
 
         def boot(case):
             (at, folder, path), tails = case
-            m = RealDosMachine(self, tavrin_at=at)
+            m = self.Machine(self, tavrin_at=at)
             m.write("WORK\\KEEP.TXT", b"kept")
             name = at.split("\\")[-1][:-len(".EXE")]
             lines = [f"SET PATH={path}{m.facts.path or ''}", f"CD \\{folder}"]
@@ -433,3 +435,19 @@ class Dos2Refusal(Case, unittest.TestCase):
                 self.assertEqual(after.pop("ON.TXT", None), b"went on\r\n")
                 self.assertEqual(after, before, "a file was made or changed")
                 self.assertEqual(m.checks(), 0)
+
+
+# The real kernels' own cases, which every machine that boots them takes.
+KERNEL_CASES = {name: case for name, case in list(globals().items())
+                if isinstance(case, type) and issubclass(case, Case) and case.__module__ == __name__
+                and case is not SHARED_CASES.get(name)}
+
+
+def suites(machine, module):
+    """Every case here and of those shared with the other DOS machines, on
+    another machine that boots the real kernels, for its test module:
+    {name: class}."""
+    found = dos_cases.suites(machine, module)
+    for name, case in KERNEL_CASES.items():
+        found[name] = type(name, (case,), {"Machine": machine, "__module__": module})
+    return found
