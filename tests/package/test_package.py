@@ -128,7 +128,7 @@ class DosPackage(unittest.TestCase):
                                     f"line {number} is not plain ASCII")
         manual = self.package.read("DOC/TAVRIN/TAVRIN.TXT")
         for needed in [b"AUTOEXEC.BAT", b"TAVRIN O", b"ERRORLEVEL", b"write-protected",
-                       b"access denied", b"8088", b"DOS 3.0", b"19 KB", b"LICENSE.TXT",
+                       b"access denied", b"8088", b"DOS 3.0", b"15 KB", b"LICENSE.TXT",
                        b"This file holds TAVRIN's settings.", VERSION.encode()]:
             self.assertIn(needed, manual)
 
