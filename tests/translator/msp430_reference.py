@@ -123,12 +123,9 @@ class Machine:
             self.memory[address + i] = (value >> (8 * i)) & 0xFF
 
     def status_register(self):
-        """SR as data: C bit 0, Z bit 1, N bit 2, V bit 8; GIE and the
-        low-power bits stay clear in the programs translated."""
         if None in self.flags.values():
             raise Unknown("the status register read before all of C, Z, N and V are set")
-        f = self.flags
-        return C_BIT * f["C"] | Z_BIT * f["Z"] | N_BIT * f["N"] | V_BIT * f["V"]
+        return status_word(self.flags)
 
     # Operands -------------------------------------------------------------
     def locate(self, text, width):
@@ -172,10 +169,6 @@ class Machine:
         else:
             raise Unknown(f"a write to {place}")
 
-    def set_flags(self, result, width, carry, overflow):
-        self.flags = {"N": width.negative(result), "Z": result == 0, "C": bool(carry),
-                      "V": bool(overflow)}
-
     def carry(self):
         if self.flags["C"] is None:
             raise Unknown("the carry read before an instruction set it")
@@ -208,47 +201,18 @@ class Machine:
                 raise Unknown(f"{name} into the PC")
             return source
         if place == ("register", SR) and name in ("bic", "bis"):
-            # Each status bit that the source names is cleared or set.
-            for flag, bit in (("C", C_BIT), ("Z", Z_BIT), ("N", N_BIT), ("V", V_BIT)):
-                if source & bit:
-                    self.flags[flag] = name == "bis"
+            self.flags = status_bits_changed(self.flags, name, source)
             return None
         if name == "mov":
             self.write(place, source, width)
             return None
+        computation, carry_in, writes = TWO_OPERAND_COMPUTATIONS[name]
         destination = self.read(place, width)
-        negative = width.negative
-        if name in ("add", "addc"):
-            # dst + src (+ C): C the carry out of the MSB; V when two
-            # operands of one sign give a result of the other.
-            total = destination + source + (self.carry() if name == "addc" else 0)
-            result = total & width.mask
-            overflow = (negative(destination) == negative(source)
-                        and negative(result) != negative(source))
-            self.set_flags(result, width, total > width.mask, overflow)
-        elif name in ("sub", "subc", "cmp"):
-            # dst + .not.src + 1 (+ C for subc): C set when there is no
-            # borrow; V when a negative number taken from a positive gives
-            # a negative one, or a positive taken from a negative a positive.
-            total = destination + (~source & width.mask) + (
-                self.carry() if name == "subc" else 1)
-            result = total & width.mask
-            overflow = (not negative(destination) and negative(source) and negative(result)) or (
-                negative(destination) and not negative(source) and not negative(result))
-            self.set_flags(result, width, total > width.mask, overflow)
-        elif name in ("and", "bit"):
-            # C is "result not zero"; V is reset.
-            result = source & destination
-            self.set_flags(result, width, result != 0, False)
-        elif name == "xor":
-            # C is "result not zero"; V is set when both operands are negative.
-            result = source ^ destination
-            self.set_flags(result, width, result != 0, negative(source) and negative(destination))
-        elif name == "bic":
-            result = ~source & destination & width.mask
-        else:
-            result = source | destination
-        if name not in ("cmp", "bit"):
+        result, carry, overflow = computation(
+            destination, source, self.carry() if carry_in is CARRY_IN else carry_in, width)
+        if carry is not None:
+            self.flags = flags_after(result, width, carry, overflow)
+        if writes:
             self.write(place, result, width)
         return None
 
@@ -267,17 +231,119 @@ class Machine:
             self.r[SP] = (self.r[SP] - 2) & WORD.mask
             self.store(self.r[SP], next_address, WORD)
             return value
-        if name in ("rra", "rrc"):
-            # Shifted right one place, the LSB into C; the MSB stays (rra)
-            # or takes the old C (rrc); V is reset.
-            top = value & width.sign if name == "rra" else width.sign * self.carry()
-            result = (value >> 1) | top
-            self.set_flags(result, width, value & 1, False)
-        elif name == "swpb":
-            result = ((value & 0xFF) << 8) | (value >> 8)
-        else:
-            # sxt: bit 7 into bits 8 to 15; C is "result not zero", V reset.
-            result = (value & 0xFF) | (0xFF00 if value & 0x80 else 0)
-            self.set_flags(result, width, result != 0, False)
+        computation, carry_in = ONE_OPERAND_COMPUTATIONS[name]
+        result, carry, overflow = computation(
+            value, self.carry() if carry_in is CARRY_IN else carry_in, width)
+        if carry is not None:
+            self.flags = flags_after(result, width, carry, overflow)
         self.write(place, result, width)
         return None
+
+
+# What each instruction computes, apart from where its operands are: the
+# model above and the program interpreter (msp430_program.py) both take
+# their arithmetic from here. Each gives (result, C, V), C and V None where
+# the instruction leaves the flags; N and Z follow from the result.
+
+def add_with_carry(destination, source, carry, width):
+    """dst + src + carry: C the carry out of the MSB; V when two operands
+    of one sign give a result of the other."""
+    total = destination + source + carry
+    result = total & width.mask
+    sign = width.sign
+    overflow = (destination & sign) == (source & sign) and (result & sign) != (source & sign)
+    return result, total > width.mask, overflow
+
+
+def subtract_with_carry(destination, source, carry, width):
+    """dst + .not.src + carry (1 for sub and cmp, C for subc): C set when
+    there is no borrow; V when a negative number taken from a positive
+    gives a negative one, or a positive taken from a negative a positive."""
+    total = destination + (~source & width.mask) + carry
+    result = total & width.mask
+    sign = width.sign
+    minuend, subtrahend, difference = destination & sign, source & sign, result & sign
+    overflow = (not minuend and subtrahend and difference) or (
+        minuend and not subtrahend and not difference)
+    return result, total > width.mask, bool(overflow)
+
+
+def logical_and(destination, source, carry, width):
+    """C is "result not zero"; V is reset."""
+    result = source & destination
+    return result, result != 0, False
+
+
+def exclusive_or(destination, source, carry, width):
+    """C is "result not zero"; V is set when both operands are negative."""
+    result = source ^ destination
+    return result, result != 0, bool(source & destination & width.sign)
+
+
+def bit_clear(destination, source, carry, width):
+    return ~source & destination & width.mask, None, None
+
+
+def bit_set(destination, source, carry, width):
+    return source | destination, None, None
+
+
+def rotate_right_arithmetically(value, carry, width):
+    """The LSB into C, the MSB stays; V is reset."""
+    return (value >> 1) | (value & width.sign), value & 1, False
+
+
+def rotate_right_through_carry(value, carry, width):
+    """The LSB into C, the old C into the MSB; V is reset."""
+    return (value >> 1) | (width.sign * carry), value & 1, False
+
+
+def swap_bytes(value, carry, width):
+    return ((value & 0xFF) << 8) | (value >> 8), None, None
+
+
+def extend_sign(value, carry, width):
+    """Bit 7 into bits 8 to 15; C is "result not zero", V reset."""
+    result = (value & 0xFF) | (0xFF00 if value & 0x80 else 0)
+    return result, result != 0, False
+
+
+# The carry an instruction takes in: a number, or the C flag.
+CARRY_IN = "C"
+
+# name: (computation, carry in, whether the destination is written)
+TWO_OPERAND_COMPUTATIONS = {
+    "add": (add_with_carry, 0, True), "addc": (add_with_carry, CARRY_IN, True),
+    "sub": (subtract_with_carry, 1, True), "subc": (subtract_with_carry, CARRY_IN, True),
+    "cmp": (subtract_with_carry, 1, False),
+    "and": (logical_and, 0, True), "bit": (logical_and, 0, False),
+    "xor": (exclusive_or, 0, True), "bic": (bit_clear, 0, True), "bis": (bit_set, 0, True),
+}
+ONE_OPERAND_COMPUTATIONS = {
+    "rra": (rotate_right_arithmetically, 0), "rrc": (rotate_right_through_carry, CARRY_IN),
+    "swpb": (swap_bytes, 0), "sxt": (extend_sign, 0),
+}
+
+
+def flags_after(result, width, carry, overflow):
+    return {"N": width.negative(result), "Z": result == 0, "C": bool(carry),
+            "V": bool(overflow)}
+
+
+STATUS_BITS = (("C", C_BIT), ("Z", Z_BIT), ("N", N_BIT), ("V", V_BIT))
+
+
+def status_bits_changed(flags, name, bits):
+    """The flags after bic or bis into SR: each status bit that the source
+    names is cleared or set, the others kept."""
+    changed = dict(flags)
+    for flag, bit in STATUS_BITS:
+        if bits & bit:
+            changed[flag] = name == "bis"
+    return changed
+
+
+def status_word(flags):
+    """SR as data: C bit 0, Z bit 1, N bit 2, V bit 8; GIE and the
+    low-power bits stay clear in the programs translated."""
+    return sum(bit for flag, bit in STATUS_BITS if flags[flag])

@@ -532,6 +532,7 @@ class Translator:
                 self.load_ax(src, False)
                 if op.complement_source:
                     self.emit("not %ax")
+                    self.set_ax()
                 self.emit("push %ax")
                 self.sp_bias += 2
                 self.emit("mov %sp, %bp")
@@ -745,6 +746,7 @@ class Translator:
         if where == "%dx":
             self.emit("cwd")
             self.written(dst.reg)
+            self.set_ax()
         else:
             self.emit("shl $1, %ax")
             self.emit("sbb %ax, %ax")
