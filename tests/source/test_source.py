@@ -211,10 +211,11 @@ def read(*path):
 
 
 def translator():
-    """The translator's module, as its command line loads it."""
+    """The translator's instruction table, where its register map is, as its
+    command line loads it."""
     if TRANSLATOR_DIR not in sys.path:
         sys.path.insert(0, TRANSLATOR_DIR)
-    return importlib.import_module("msp430_to_8086")
+    return importlib.import_module("instructions")
 
 
 def on_the_8086(module, registers):

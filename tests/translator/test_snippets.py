@@ -197,8 +197,12 @@ class Coverage(unittest.TestCase):
         measured.exclude("if __name__ == .__main__.:")
         measured.start()
         try:
-            importlib.reload(instructions)
-            module = importlib.reload(msp430_to_8086)
+            # The translator's modules anew, so that their definitions count too.
+            for name, loaded in list(sys.modules.items()):
+                where = getattr(loaded, "__file__", None)
+                if where and os.path.dirname(os.path.realpath(where)) == os.path.realpath(TOOLS):
+                    del sys.modules[name]
+            module = importlib.import_module("msp430_to_8086")
             run_all(module)
             suite = unittest.defaultTestLoader.loadTestsFromTestCase(CommandLine)
             unittest.TextTestRunner(stream=io.StringIO()).run(suite)

@@ -8,6 +8,8 @@ from typing import NamedTuple
 
 # MSP430 registers held in 8086 registers; the others of r4 to r15 live in
 # memory words __msp_rN (runtime.S). AX and BP are the translator's scratch.
+# The calling convention this makes is stated in platform/dos/dos_call.h,
+# which source_CallingConvention holds this map to.
 MAPPED = {12: "bx", 13: "cx", 14: "dx", 10: "si", 9: "di", 1: "sp"}
 SLOTS = (4, 5, 6, 7, 8, 11, 15)
 PROGRAM_COUNTER, STACK_POINTER, STATUS_REGISTER = 0, 1, 2
