@@ -323,6 +323,24 @@ class ConfigSys(Case, unittest.TestCase):
         self.assertEqual(m.read("TAVRIN.EXE"), stored)
 
 
+def assert_boot_rule(test, m, boots, failure, retries, boots_expected, said, also_said):
+    """A machine's run of a case of the boot rule: a line said for each
+    retry, the boots made, and a pass or the failure that says what it
+    must."""
+    log = m.log.getvalue()
+    sys.stderr.write(log)
+    test.assertEqual(log.count("\n"), retries)
+    test.assertEqual(log.count("booting it once more from fresh copies"), retries)
+    test.assertEqual(boots, boots_expected)
+    if said is None:
+        test.assertIsNone(failure)
+        test.assertEqual(status_of(m), "0")
+        test.assertTrue(m.read("OUT.TXT").startswith(b"Already CHKDSKed for today."))
+    else:
+        test.assertIn(said, failure)
+        test.assertIn(also_said, failure)
+
+
 class StartFailures(Case, unittest.TestCase):
     """The harness itself, with a stand-in for QEMU that gives some boots a
     floppy that does not boot: a boot that never reached its batch is tried
@@ -369,19 +387,8 @@ class StartFailures(Case, unittest.TestCase):
         for case, (m, boots, failure) in zip(self.CASES, side_by_side(boot, self.CASES)):
             fails, sector, _, retries, boots_expected, said, also_said = case
             with self.subTest(fails=fails, sector=sector):
-                log = m.log.getvalue()
-                sys.stderr.write(log)
-                # One line for each retry.
-                self.assertEqual(log.count("\n"), retries)
-                self.assertEqual(log.count("booting it once more from fresh copies"), retries)
-                self.assertEqual(boots, boots_expected)
-                if said is None:
-                    self.assertIsNone(failure)
-                    self.assertEqual(status_of(m), "0")
-                    self.assertTrue(m.read("OUT.TXT").startswith(b"Already CHKDSKed for today."))
-                else:
-                    self.assertIn(said, failure)
-                    self.assertIn(also_said, failure)
+                assert_boot_rule(self, m, boots, failure, retries, boots_expected, said,
+                                 also_said)
 
 
 class Dos2Refusal(Case, unittest.TestCase):

@@ -6,13 +6,12 @@ there. A boot costs more here than a run, and the batch sets the day: the
 classes below run more of their rows in one boot."""
 
 import io
-import sys
 import unittest
 
 import test_real_dos
 from dos_cases import Case
 from machines import real_dos_8086
-from machines.batch import ERRORLEVELS, as_shown, errorlevel_lines, side_by_side, status_of
+from machines.batch import ERRORLEVELS, as_shown, errorlevel_lines, side_by_side
 from machines.build import fresh
 from machines.real_dos_8086 import RealDos8086Machine
 from tavrin_files import with_settings
@@ -142,16 +141,5 @@ class StartFailures(Case, unittest.TestCase):
         for case, (m, failure) in zip(self.CASES, side_by_side(boot, self.CASES)):
             fails, _, retries, boots, said, also_said = case
             with self.subTest(fails=fails):
-                log = m.log.getvalue()
-                sys.stderr.write(log)
-                # One line for each retry.
-                self.assertEqual(log.count("\n"), retries)
-                self.assertEqual(log.count("booting it once more from fresh copies"), retries)
-                self.assertEqual(m.boots, boots)
-                if said is None:
-                    self.assertIsNone(failure)
-                    self.assertEqual(status_of(m), "0")
-                    self.assertTrue(m.read("OUT.TXT").startswith(b"Already CHKDSKed for today."))
-                else:
-                    self.assertIn(said, failure)
-                    self.assertIn(also_said, failure)
+                test_real_dos.assert_boot_rule(self, m, m.boots, failure, retries, boots, said,
+                                               also_said)
