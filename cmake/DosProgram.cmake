@@ -12,6 +12,17 @@ file(GLOB_RECURSE dos_translator_files CONFIGURE_DEPENDS ${TAVRIN_TRANSLATOR_DIR
 set(dos_runtime tools/msp430_to_8086/runtime.S)
 set(dos_linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
 
+# Each step's command without its files, stated once: the functions below
+# run them.
+set(TAVRIN_DOS_COMPILE ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES})
+set(TAVRIN_DOS_PREPROCESS ${TAVRIN_DOS_CLANG} -E -P -x assembler-with-cpp -nostdinc
+    -I${PROJECT_SOURCE_DIR})
+set(TAVRIN_DOS_TRANSLATE ${Python3_EXECUTABLE} ${TAVRIN_TRANSLATOR})
+set(TAVRIN_DOS_ASSEMBLE ${TAVRIN_GNU_AS} --32)
+set(TAVRIN_DOS_LINK ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections
+    -T ${dos_linker_script})
+set(TAVRIN_DOS_BINARY ${TAVRIN_OBJCOPY} -O binary)
+
 # The steps, each a custom command from one file to the next. Each depfile
 # names the step's output, which make then rebuilds when a header changes.
 
@@ -21,8 +32,8 @@ function(dos_compile_bitcode source bitcode)
   add_custom_command(
     OUTPUT ${bitcode}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES} -emit-llvm -c
-            ${source} -o ${bitcode} -MD -MF ${bitcode}.d -MT ${bitcode}
+    COMMAND ${TAVRIN_DOS_COMPILE} -emit-llvm -c ${source} -o ${bitcode} -MD -MF ${bitcode}.d
+            -MT ${bitcode}
     DEPENDS ${source}
     DEPFILE ${bitcode}.d
     COMMENT "Compiling ${source} for the MSP430" VERBATIM)
@@ -50,8 +61,8 @@ function(dos_compile source assembly)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES} -S ${source}
-            -o ${assembly} -MD -MF ${assembly}.d -MT ${assembly}
+    COMMAND ${TAVRIN_DOS_COMPILE} -S ${source} -o ${assembly} -MD -MF ${assembly}.d
+            -MT ${assembly}
     DEPENDS ${source}
     DEPFILE ${assembly}.d
     COMMENT "Compiling ${source} for the MSP430" VERBATIM)
@@ -62,8 +73,7 @@ endfunction()
 function(dos_translate msp430_assembly assembly)
   add_custom_command(
     OUTPUT ${assembly} ${assembly}.forms
-    COMMAND ${Python3_EXECUTABLE} ${TAVRIN_TRANSLATOR} ${msp430_assembly} -o ${assembly}
-            --forms ${assembly}.forms
+    COMMAND ${TAVRIN_DOS_TRANSLATE} ${msp430_assembly} -o ${assembly} --forms ${assembly}.forms
     DEPENDS ${msp430_assembly} ${dos_translator_files}
     COMMENT "Translating ${msp430_assembly} to the 8086" VERBATIM)
 endfunction()
@@ -75,8 +85,8 @@ function(dos_preprocess source assembly)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_CLANG} -E -P -x assembler-with-cpp -nostdinc -I${PROJECT_SOURCE_DIR}
-            ${source} -o ${assembly} -MD -MF ${assembly}.d -MT ${assembly}
+    COMMAND ${TAVRIN_DOS_PREPROCESS} ${source} -o ${assembly} -MD -MF ${assembly}.d
+            -MT ${assembly}
     DEPENDS ${source}
     DEPFILE ${assembly}.d
     COMMENT "Preprocessing ${source}" VERBATIM)
@@ -86,7 +96,7 @@ endfunction()
 function(dos_assemble assembly object)
   add_custom_command(
     OUTPUT ${object}
-    COMMAND ${TAVRIN_GNU_AS} --32 -o ${object} ${assembly}
+    COMMAND ${TAVRIN_DOS_ASSEMBLE} -o ${object} ${assembly}
     DEPENDS ${assembly} VERBATIM)
 endfunction()
 
@@ -143,9 +153,8 @@ function(tavrin_dos_program target output)
   add_custom_command(
     OUTPUT ${output} ${output}.elf ${output}.map
     COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
-    COMMAND ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections
-            -T ${dos_linker_script} ${stack} -Map ${output}.map -o ${output}.elf ${objects}
-    COMMAND ${TAVRIN_OBJCOPY} -O binary ${output}.elf ${output}
+    COMMAND ${TAVRIN_DOS_LINK} ${stack} -Map ${output}.map -o ${output}.elf ${objects}
+    COMMAND ${TAVRIN_DOS_BINARY} ${output}.elf ${output}
     DEPENDS ${objects} ${dos_linker_script}
     COMMENT "Linking ${output}" VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
