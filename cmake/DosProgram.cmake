@@ -55,13 +55,20 @@ function(dos_whole_program bitcode objects assembly)
     COMMENT "Generating ${assembly}: the program's C++ as one" VERBATIM)
 endfunction()
 
-# C++ to MSP430 assembly, one file on its own.
+# dos_compile(source assembly [LEVEL level]): C++ to MSP430 assembly, one
+# file on its own; LEVEL Os compiles it at -Os instead of the programs'
+# -Oz, the option last on the command line being the one clang takes.
 function(dos_compile source assembly)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "LEVEL" "")
+  set(level "")
+  if(arg_LEVEL)
+    set(level -${arg_LEVEL})
+  endif()
   get_filename_component(folder ${assembly} DIRECTORY)
   add_custom_command(
     OUTPUT ${assembly}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_COMPILE} -S ${source} -o ${assembly} -MD -MF ${assembly}.d
+    COMMAND ${TAVRIN_DOS_COMPILE} ${level} -S ${source} -o ${assembly} -MD -MF ${assembly}.d
             -MT ${assembly}
     DEPENDS ${source}
     DEPFILE ${assembly}.d
@@ -100,6 +107,14 @@ function(dos_assemble assembly object)
     DEPENDS ${assembly} VERBATIM)
 endfunction()
 
+# dos_separate_object(source base [LEVEL level]): one C++ file on its own
+# to the 8086 object base.o, by way of base.msp430.s and base.8086.s.
+function(dos_separate_object source base)
+  dos_compile(${source} ${base}.msp430.s ${ARGN})
+  dos_translate(${base}.msp430.s ${base}.8086.s)
+  dos_assemble(${base}.8086.s ${base}.o)
+endfunction()
+
 # tavrin_dos_program(target output [SEPARATELY] [STACK_SIZE bytes]
 # sources...): a target that makes the DOS program output of sources,
 # relative to the top of the tree, with a stack of its own size or
@@ -125,9 +140,7 @@ function(tavrin_dos_program target output)
       dos_assemble(${base}.s ${base}.o)
       list(APPEND objects ${base}.o)
     elseif(arg_SEPARATELY)
-      dos_compile(${PROJECT_SOURCE_DIR}/${source} ${base}.msp430.s)
-      dos_translate(${base}.msp430.s ${base}.8086.s)
-      dos_assemble(${base}.8086.s ${base}.o)
+      dos_separate_object(${PROJECT_SOURCE_DIR}/${source} ${base})
       list(APPEND compiled ${base}.o)
     else()
       dos_compile_bitcode(${PROJECT_SOURCE_DIR}/${source} ${base}.bc)
