@@ -13,7 +13,8 @@ set(dos_runtime tools/msp430_to_8086/runtime.S)
 set(dos_linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
 
 # Each step's command without its files, stated once: the functions below
-# run them.
+# run them, and the translator's tests, which build programs of their own
+# as they run, take them from the file dos_write_steps writes.
 set(TAVRIN_DOS_COMPILE ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES})
 set(TAVRIN_DOS_PREPROCESS ${TAVRIN_DOS_CLANG} -E -P -x assembler-with-cpp -nostdinc
     -I${PROJECT_SOURCE_DIR})
@@ -22,6 +23,34 @@ set(TAVRIN_DOS_ASSEMBLE ${TAVRIN_GNU_AS} --32)
 set(TAVRIN_DOS_LINK ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections
     -T ${dos_linker_script})
 set(TAVRIN_DOS_BINARY ${TAVRIN_OBJCOPY} -O binary)
+set(dos_steps COMPILE PREPROCESS TRANSLATE ASSEMBLE LINK BINARY)
+
+# dos_write_steps(path): the steps' commands as a JSON object, each an
+# array of words under its name in lower case ("compile": [...]), and the
+# path of the runtime, which every program links last ("runtime"). The file
+# is written only when it changes.
+function(dos_write_steps path)
+  set(json "{}")
+  foreach(step ${dos_steps})
+    set(words "")
+    foreach(word ${TAVRIN_DOS_${step}})
+      dos_json_string("${word}" word)
+      list(APPEND words "${word}")
+    endforeach()
+    list(JOIN words ", " words)
+    string(TOLOWER ${step} name)
+    string(JSON json SET "${json}" ${name} "[${words}]")
+  endforeach()
+  dos_json_string(${PROJECT_SOURCE_DIR}/${dos_runtime} runtime)
+  string(JSON json SET "${json}" runtime "${runtime}")
+  file(CONFIGURE OUTPUT ${path} CONTENT "${json}\n" @ONLY)
+endfunction()
+
+function(dos_json_string text out)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
 
 # The steps, each a custom command from one file to the next. Each depfile
 # names the step's output, which make then rebuilds when a header changes.

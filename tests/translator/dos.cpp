@@ -1,5 +1,6 @@
-// The table's output on DOS, to compare with the host's. The test helpers'
-// start-up calls DosMain.
+// A table's output on DOS, to compare with the host's: the translator's
+// table and the differential test's programs. The test helpers' start-up
+// calls DosMain.
 #include <cstdint>
 
 #include "tests/dos_helpers/helper.h"

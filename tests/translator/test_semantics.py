@@ -17,22 +17,20 @@ import unittest
 
 import msp430_reference as msp430
 import semantics_program as program
+from dos_steps import DosSteps
 from machines.dosbox import DosMachine
 
 BUILD = os.path.join(os.environ["TRANSLATOR_BUILD"], "semantics")
-TOOL = os.environ["TRANSLATOR_TOOL"]
-HERE = os.path.dirname(os.path.abspath(__file__))
-RUNTIME = os.path.join(os.path.dirname(TOOL), "runtime.S")
+STEPS = DosSteps(os.environ["TAVRIN_DOS_STEPS"])
+# The program's start-up, the test helpers', and its own 8086 side.
+START_UP = os.environ["TRANSLATOR_START_UP"]
+HARNESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "semantics_harness.S")
 # The rows go to the translator in shares, dealt out in turn, four runs at
 # once: a refused block costs a run of its share again without it, and the
 # refused rows come in groups, which the dealing spreads.
 SHARES, TRANSLATORS = 12, 4
 PLACE_NAMES = {0: "", program.SR_PLACE: "SR as data",
                **{place: f"after {jump}" for place, jump in program.READERS.items()}}
-
-
-def tool(name):
-    return os.environ.get(f"TRANSLATOR_{name.upper()}", name)
 
 
 def translate(rows, number):
@@ -49,8 +47,7 @@ def translate(rows, number):
             lines += [(text, row, place, part) for text, place, part in row.code(places[row.index])]
         with open(source, "w") as f:
             f.write("".join(line[0] + "\n" for line in lines))
-        result = subprocess.run([sys.executable, TOOL, source, "-o", output],
-                                capture_output=True, text=True)
+        result = STEPS.translate(source, output, check=False)
         if result.returncode == 0:
             with open(output) as f:
                 return f.read(), refused
@@ -64,18 +61,12 @@ def translate(rows, number):
         places[row.index] = [] if place == 0 else [p for p in places[row.index] if p != place]
 
 
-def run(command):
-    result = subprocess.run(command, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise AssertionError(f"{' '.join(command)}: {result.stderr}")
-
-
 def symbols(elf):
     """The program's names, the labels of the rows' code too, to their
     addresses."""
     table = {}
-    listing = subprocess.run([tool("nm"), elf], check=True, capture_output=True,
-                             text=True).stdout
+    listing = subprocess.run([os.environ["TRANSLATOR_NM"], elf], check=True,
+                             capture_output=True, text=True).stdout
     for line in listing.splitlines():
         parts = line.split()
         if len(parts) == 3:
@@ -84,8 +75,8 @@ def symbols(elf):
 
 
 def build(rows):
-    """SEM.COM of every row the translator takes; gives each row's
-    refusals, the program's symbols and SEM.COM's path."""
+    """SEM.EXE of every row the translator takes; gives each row's
+    refusals, the program's symbols and SEM.EXE's path."""
     shutil.rmtree(BUILD, ignore_errors=True)
     os.makedirs(BUILD)
     shares = [rows[i::SHARES] for i in range(SHARES)]
@@ -100,15 +91,13 @@ def build(rows):
     rows_source = os.path.join(BUILD, "rows.s")
     with open(rows_source, "w") as f:
         f.write("\n".join(text))
-    objects = []
-    for source in (os.path.join(HERE, "semantics_start.S"), RUNTIME, rows_source):
-        objects.append(os.path.join(BUILD, os.path.basename(source) + ".o"))
-        run([tool("as"), "--32", "-o", objects[-1], source])
-    elf, com = os.path.join(BUILD, "sem.elf"), os.path.join(BUILD, "SEM.COM")
-    run([tool("ld"), "-m", "elf_i386", "--no-warn-rwx-segments", "-T",
-         os.path.join(HERE, "com.ld"), "-o", elf] + objects)
-    run([tool("objcopy"), "-O", "binary", elf, com])
-    return [refusals[row.index] for row in rows], symbols(elf), com
+    start_up, harness, runtime = (STEPS.assemble_source(source, BUILD)
+                                  for source in (START_UP, HARNESS, STEPS.runtime))
+    rows_object = os.path.join(BUILD, "rows.o")
+    STEPS.assemble(rows_source, rows_object)
+    exe = os.path.join(BUILD, "SEM.EXE")
+    elf = STEPS.link([start_up, harness, rows_object, runtime], exe)
+    return [refusals[row.index] for row in rows], symbols(elf), exe
 
 
 def verdicts(rows, refusals, records, table):
@@ -143,11 +132,11 @@ class Semantics(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.rows = program.read_rows()
-        refusals, table, com = build(cls.rows)
-        cls.size = os.path.getsize(com)
+        refusals, table, exe = build(cls.rows)
+        cls.size = os.path.getsize(exe)
         machine = DosMachine(None, tavrin_at=None)
         try:
-            machine.put(com, "SEM.COM")
+            machine.put(exe, "SEM.EXE")
             machine.run(["SEM > OUT.TXT"])
             records, cls.ended = program.parse_records(machine.read("OUT.TXT").decode())
         finally:
@@ -159,7 +148,7 @@ class Semantics(unittest.TestCase):
                   for verdict, row, notes in cls.lines]
         report.append(f"{len(cls.rows)} rows: {counts['pass']} pass, {counts['FAIL']} fail, "
                       f"{counts['refused']} refused, {counts['partial']} partial (flags "
-                      f"refused); SEM.COM {cls.size} bytes")
+                      f"refused); SEM.EXE {cls.size} bytes")
         print("\n".join(report), file=sys.stderr)
 
     def lines_of(self, verdict):
@@ -167,7 +156,7 @@ class Semantics(unittest.TestCase):
                 for v, row, notes in self.lines if v == verdict]
 
     def test_the_program_runs_to_its_end(self):
-        self.assertTrue(self.ended, "SEM.COM did not write its end line")
+        self.assertTrue(self.ended, "SEM.EXE did not write its end line")
 
     def test_every_row_comes_to_what_the_msp430_gives(self):
         failing = self.lines_of("FAIL")

@@ -9,11 +9,13 @@ function (with its helpers, globals and runner, all named after it) and the
 pieces they share. The translator is run on a few functions' pieces at a
 time: a function whose piece it refuses is left out, with the line and
 form it named, and so is one that calls a helper the runtime lacks. The
-functions that remain are shared out among .COM programs of at most
-about BUDGET bytes each, as a .COM is one 64 KB segment; each program runs its
-functions' runners in turn.
+functions that remain are shared out among DOS programs of at most about
+BUDGET bytes each, as each is one 64 KiB segment; each program runs its
+functions' runners in turn. Every step is the one that makes every DOS
+program (dos_steps.py), and the programs start as the translator's table
+does.
 
-  build.py --output DIR [options] -- CLANG FLAGS...
+  python3 -m differential.build --output DIR [options]
 
 writes DIR/report.json: for each level, the programs with their
 functions, and the functions refused with the translator's words."""
@@ -23,25 +25,17 @@ import concurrent.futures
 import json
 import os
 import re
-import subprocess
 import sys
+
+from dos_steps import DosSteps, StepFailed
 
 UNIT = re.compile(r"^(f\d+)(?:_|$)")
 # The bytes of a program's own functions; the start-up, the support code,
 # the runtime and the stack come on top.
 BUDGET = 40000
 BATCH = 8
-
-
-def run(command, **kwargs):
-    return subprocess.run(command, capture_output=True, text=True, **kwargs)
-
-
-def must(command):
-    result = run(command)
-    if result.returncode:
-        sys.exit(f"build.py: {' '.join(command)} failed:\n{result.stdout}{result.stderr}")
-    return result
+# The stack of each program, as the translator's table has.
+STACK_SIZE = 4096
 
 
 def unit_of(symbol):
@@ -94,8 +88,8 @@ def estimated_size(lines):
 class Level:
     """One optimisation level's build in its own folder."""
 
-    def __init__(self, args, level, clang):
-        self.args, self.level, self.clang = args, level, clang
+    def __init__(self, args, level, steps):
+        self.args, self.level, self.steps = args, level, steps
         self.folder = os.path.join(args.output, level)
         os.makedirs(self.folder, exist_ok=True)
         self.refused = {}
@@ -104,9 +98,8 @@ class Level:
         return os.path.join(self.folder, name)
 
     def compile(self, source, name):
-        flags = [f for f in self.clang[1:] if not re.fullmatch(r"-O.*", f)]
         output = self.path(name + ".msp430.s")
-        must([self.clang[0], *flags, "-" + self.level, "-S", source, "-o", output])
+        self.steps.compile(source, output, self.level)
         with open(output) as f:
             return f.readlines()
 
@@ -117,13 +110,13 @@ class Level:
                                                                       ".o"))
         with open(source, "w") as f:
             f.writelines(lines)
-        result = run([sys.executable, self.args.translator, source, "-o", translated])
+        result = self.steps.translate(source, translated, check=False)
         if result.returncode:
             said = result.stderr.strip()
             m = re.search(re.escape(source) + r":(\d+): (.*)", said)
             return (int(m[1]), m[2]) if m else (None, said[-500:] or "the translator failed")
         if assemble:
-            must([self.args.gnu_as, "--32", "-o", obj, translated])
+            self.steps.assemble(translated, obj)
         return None
 
     def batch(self, number, names, units):
@@ -173,17 +166,17 @@ class Level:
         for number, names in enumerate(programs, 1):
             if not names:
                 continue
-            com = f"D{self.level[1].upper()}{number}.COM"
+            exe = f"D{self.level[1].upper()}{number}.EXE"
             lines = list(common)
             for name in names:
                 lines += units[name]
             refusal = self.translate(lines, f"program{number}")
             if refusal:
-                report["error"] = f"{com}: the functions that each translated do not together: " \
+                report["error"] = f"{exe}: the functions that each translated do not together: " \
                                   f"{refusal[1]}"
                 return report
-            self.link(number, names, com)
-            report["programs"].append({"name": com, "path": self.path(com), "functions": names})
+            self.link(number, names, exe)
+            report["programs"].append({"name": exe, "path": self.path(exe), "functions": names})
         return report
 
     def missing_helpers(self, functions, support, units, order):
@@ -192,7 +185,7 @@ class Level:
         defined = set()
         for lines in (functions, support):
             defined |= set(re.findall(r"^([A-Za-z_.][\w$.]*):", "".join(lines), re.M))
-        with open(self.args.runtime) as f:
+        with open(self.steps.runtime) as f:
             for names in re.findall(r"^\s*\.globl\s+(.*)$", f.read(), re.M):
                 defined |= {name.strip() for name in names.split(",")}
         for name in order:
@@ -205,45 +198,46 @@ class Level:
             if missing:
                 self.refused[name] = f"calls {', '.join(missing)}, which runtime.S does not define"
 
-    def link(self, number, names, com):
+    def link(self, number, names, exe):
+        """The program of the functions of names: their runners called in
+        turn by TableMain, which the start-up's C++ calls."""
         driver = self.path(f"main{number}.s")
         with open(driver, "w") as f:
             f.write("\t.code16\n\t.arch i8086\n\t.text\n\t.globl TableMain\nTableMain:\n")
             f.writelines(f"\tcall {name}_run\n" for name in names)
             f.write("\tjmp Finish\n")
-        must([self.args.gnu_as, "--32", "-o", self.path(f"main{number}.o"), driver])
-        elf = self.path(f"program{number}.elf")
-        objects = [self.args.start_object, self.path(f"main{number}.o"),
-                   self.path(f"program{number}.o"), self.path("support.o"),
+        self.steps.assemble(driver, self.path(f"main{number}.o"))
+        start_up_assembly, start_up_cpp = self.args.start_up_objects
+        objects = [start_up_assembly, self.path(f"main{number}.o"),
+                   self.path(f"program{number}.o"), self.path("support.o"), start_up_cpp,
                    self.args.runtime_object]
-        must([self.args.gnu_ld, "-m", "elf_i386", "--no-warn-rwx-segments", "-T",
-              self.args.linker_script, "-o", elf, *objects])
-        top = re.search(r"^([0-9a-f]+) \S stack_top$", must([self.args.nm, elf]).stdout, re.M)
-        if not top or int(top[1], 16) > 0xfff0:
-            sys.exit(f"build.py: {com} does not fit in one segment")
-        must([self.args.objcopy, "-O", "binary", elf, self.path(com)])
+        self.steps.link(objects, self.path(exe), STACK_SIZE)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    for name in ("output", "functions", "support", "translator", "runtime", "start",
-                 "linker-script", "gnu-as", "gnu-ld", "objcopy", "nm"):
+    for name in ("output", "functions", "support", "steps"):
         parser.add_argument("--" + name, required=True)
+    parser.add_argument("--start-up", nargs=2, required=True, metavar=("ASSEMBLY", "CPP"),
+                        help="the programs' start-up: its assembly, then the C++ that it calls")
     parser.add_argument("--level", action="append", default=[],
                         help="an optimisation level without its dash: Oz, Os")
-    parser.add_argument("clang", nargs="+", help="the DOS compiler and its flags, after --")
     args = parser.parse_args()
     os.makedirs(args.output, exist_ok=True)
-    args.start_object = os.path.join(args.output, "start.o")
-    args.runtime_object = os.path.join(args.output, "runtime.o")
-    must([args.gnu_as, "--32", "-o", args.start_object, args.start])
-    must([args.gnu_as, "--32", "-o", args.runtime_object, args.runtime])
-    levels = args.level or ["Oz"]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool, \
-            concurrent.futures.ThreadPoolExecutor(max_workers=len(levels)) as outer:
-        builds = {level: outer.submit(Level(args, level, args.clang).build, pool)
-                  for level in levels}
-        report = {level: build.result() for level, build in builds.items()}
+    steps = DosSteps(args.steps)
+    assembly, cpp = args.start_up
+    try:
+        args.start_up_objects = [steps.assemble_source(assembly, args.output),
+                                 steps.separate_object(cpp, args.output)]
+        args.runtime_object = steps.assemble_source(steps.runtime, args.output)
+        levels = args.level or ["Oz"]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool, \
+                concurrent.futures.ThreadPoolExecutor(max_workers=len(levels)) as outer:
+            builds = {level: outer.submit(Level(args, level, steps).build, pool)
+                      for level in levels}
+            report = {level: build.result() for level, build in builds.items()}
+    except StepFailed as failure:
+        sys.exit(f"build.py: {failure}")
     with open(os.path.join(args.output, "report.json"), "w") as f:
         json.dump(report, f, indent=1)
     return 0

@@ -1,34 +1,24 @@
-# The 8086 side of the semantics program, a .COM: the start-up, the loader
-# of a row's inputs and the recorders that write what a block did to
-# standard output, one line each: the block in hex, a letter, then words in
-# hex. The rows' code between them is MSP430 code through the translator;
-# these routines hold the translator's register mapping (r12 BX, r13 CX,
-# r14 DX, r10 SI, r9 DI, r1 SP, the others the words __msp_rN) so that
-# nothing but the rows' own instructions depends on its output.
+# The 8086 side of the semantics program, which starts as the test helpers
+# do (tests/dos_helpers/helper_calls.S): the loader of a row's inputs and
+# the recorders that write what a block did to standard output, one line
+# each: the block in hex, a letter, then words in hex. The rows' code
+# between them is MSP430 code through the translator; these routines hold
+# the translator's register mapping (r12 BX, r13 CX, r14 DX, r10 SI, r9 DI,
+# r1 SP, the others the words __msp_rN) so that nothing but the rows' own
+# instructions depends on its output.
 	.code16
 	.arch i8086
 
-	.section .text.start, "ax"
-	.globl _start
-_start:
-	cli
-	mov %cs, %ax
-	mov %ax, %ss
+# The rows, on a stack of their own below the frame.
+	.text
+	.globl DosMain
+DosMain:
 	mov $frame, %sp
-	sti
-	cld
-	mov $__bss_start, %bx
-1:	cmp $__bss_end, %bx
-	jae 1f
-	movb $0, (%bx)
-	inc %bx
-	jmp 1b
-1:	jmp rows
+	jmp rows
 
 # BX the block (its row times 8 plus its place in the row): the row's
 # inputs, which row_inputs gives, into r4 to r15, buf and the frame's four
 # words, each row's in that order. The caller's SP is the frame.
-	.text
 	.globl sem_load
 sem_load:
 	mov %bx, block
@@ -208,9 +198,8 @@ block:	.skip 2
 seen:	.skip 52
 line:	.skip 160
 
-# The frame: the rows' SP, with four words above it for N(r1).
-	.section .stack, "aw", @nobits
-	.p2align 1
+# The rows' stack, then the frame: their SP, with four words above it for
+# N(r1).
 	.skip 4096
 	.globl frame
 frame:	.skip 8
