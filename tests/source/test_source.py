@@ -200,6 +200,8 @@ TRANSLATOR_DIR = os.path.join(SOURCE, "tools", "msp430_to_8086")
 CONVENTION_ROW = re.compile(r"^//   (arguments|result|kept|changed) +(.+)$", re.M)
 # A name of call_registers.inc, and what the assembly gets for it.
 REGISTER_NAME = re.compile(r"^#define (\w+) (\S+)$", re.M)
+# The assembly's use of such a name.
+CONVENTION_NAME = re.compile(r"\b(?:ARGUMENT_WORD_\d+|RESULT_\w*WORD)\b")
 # The runtime's memory words, a word line each.
 RUNTIME_WORD = re.compile(r"^\s*word\s+(\w+)$", re.M)
 MEMORY_WORD = re.compile(r"\b__msp_r\d+\b")
@@ -266,18 +268,27 @@ class CallingConvention(unittest.TestCase):
         self.assertEqual(result, [as_assembly(place) for place in self.table["result"]])
 
     def test_the_assembly_reaches_the_memory_words_by_their_names_alone(self):
-        # The runtime, which defines the words, uses them as they are; the
-        # routines that the C++ calls go through call_registers.inc, so that
-        # the convention's words are named once.
+        # The routines that the C++ calls, the runtime's too, go through
+        # call_registers.inc, so that the convention's words are named
+        # once; the runtime's word lines, which define the words, name them.
         paths = glob.glob(os.path.join(DOS_LAYER, "*.S")) + [
-            os.path.join(DOS_LAYER, "program.inc")
+            os.path.join(DOS_LAYER, "program.inc"), os.path.join(TRANSLATOR_DIR, "runtime.S")
         ] + glob.glob(os.path.join(SOURCE, "tests", "dos_helpers", "*.S"))
         self.assertGreater(len(paths), 10)
         for path in paths:
             with open(path) as f:
-                code = re.sub(r"#.*$", "", f.read(), flags=re.M)
+                code = RUNTIME_WORD.sub("", re.sub(r"#.*$", "", f.read(), flags=re.M))
             with self.subTest(file=os.path.relpath(path, SOURCE)):
                 self.assertEqual(MEMORY_WORD.findall(code), [])
+
+    def test_the_runtime_takes_its_names_of_the_convention_from_call_registers_inc(self):
+        runtime = read("tools", "msp430_to_8086", "runtime.S")
+        self.assertIn('#include "platform/dos/call_registers.inc"', runtime)
+        names = {name for name, _ in REGISTER_NAME.findall(read("platform", "dos",
+                                                                "call_registers.inc"))}
+        used = set(CONVENTION_NAME.findall(runtime))
+        self.assertIn("ARGUMENT_WORD_4", used)
+        self.assertLessEqual(used, names)
 
 
 def tables(text):

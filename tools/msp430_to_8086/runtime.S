@@ -1,7 +1,11 @@
 # The helpers that clang's MSP430 code calls, for the 8086, by the calling
 # convention of platform/dos/dos_call.h, and the memory words of the
-# registers that convention keeps in memory. Plain GNU as: the translator's
-# tests assemble it without the preprocessor.
+# registers that convention keeps in memory. A register that holds an
+# argument or the result goes by its name in call_registers.inc, a word of
+# which is one of these memory words.
+
+#include "platform/dos/call_registers.inc"
+
 	.code16
 	.arch i8086
 
@@ -68,90 +72,91 @@ __msp_sr:
 	.section .text.__mspabi_mpyi, "ax", @progbits
 	.globl __mspabi_mpyi
 __mspabi_mpyi:
-	mov %bx, %ax
-	mul %cx
-	mov %ax, %bx
+	mov ARGUMENT_WORD_1, %ax
+	mul ARGUMENT_WORD_2
+	mov %ax, RESULT_WORD
 	ret
 
 	.section .text.__mspabi_mpyl, "ax", @progbits
-# BX:CX times DX:r15, the low 32 bits.
+# The low 32 bits of the product.
 	.globl __mspabi_mpyl
 __mspabi_mpyl:
-	mov %dx, %bp
-	mov %cx, %ax
+	mov ARGUMENT_WORD_3, %bp
+	mov ARGUMENT_WORD_2, %ax
 	mul %bp
-	mov %ax, %cx
-	mov __msp_r15, %ax
-	mul %bx
-	add %ax, %cx
-	mov %bx, %ax
+	mov %ax, RESULT_HIGH_WORD
+	mov ARGUMENT_WORD_4, %ax
+	mul ARGUMENT_WORD_1
+	add %ax, RESULT_HIGH_WORD
+	mov ARGUMENT_WORD_1, %ax
 	mul %bp
-	add %dx, %cx
-	mov %ax, %bx
+	add %dx, RESULT_HIGH_WORD
+	mov %ax, RESULT_WORD
 	ret
 
 	.section .text.__mspabi_divu, "ax", @progbits
 	.globl __mspabi_divu, __mspabi_remu
 __mspabi_divu:
-	mov %bx, %ax
+	mov ARGUMENT_WORD_1, %ax
 	xor %dx, %dx
-	div %cx
-	mov %ax, %bx
+	div ARGUMENT_WORD_2
+	mov %ax, RESULT_WORD
 	ret
 	.section .text.__mspabi_remu, "ax", @progbits
 __mspabi_remu:
-	mov %bx, %ax
+	mov ARGUMENT_WORD_1, %ax
 	xor %dx, %dx
-	div %cx
-	mov %dx, %bx
+	div ARGUMENT_WORD_2
+	mov %dx, RESULT_WORD
 	ret
 
 	.section .text.__mspabi_divi, "ax", @progbits
 # Signed through unsigned: the 8086's IDIV faults on a quotient of -32768.
 .Labs16:
-	test %bx, %bx
+	test ARGUMENT_WORD_1, ARGUMENT_WORD_1
 	jns 1f
-	neg %bx
-1:	test %cx, %cx
+	neg ARGUMENT_WORD_1
+1:	test ARGUMENT_WORD_2, ARGUMENT_WORD_2
 	jns 1f
-	neg %cx
+	neg ARGUMENT_WORD_2
 1:	ret
 
 	.globl __mspabi_divi, __mspabi_remi
 __mspabi_divi:
-	mov %bx, %ax
-	xor %cx, %ax
+	mov ARGUMENT_WORD_1, %ax
+	xor ARGUMENT_WORD_2, %ax
 	push %ax
 	call .Labs16
 	call __mspabi_divu
 	jmp .Lsign16
 __mspabi_remi:
-	push %bx
+	push ARGUMENT_WORD_1
 	call .Labs16
 	call __mspabi_remu
 .Lsign16:
 	pop %ax
 	test %ax, %ax
 	jns 1f
-	neg %bx
+	neg RESULT_WORD
 1:	ret
 
 	.section .text.__mspabi_divul, "ax", @progbits
-# BX:CX by DX:r15: the quotient in BX:CX, the remainder in AX (low), DX.
+# The quotient as the result, the remainder in AX (low), DX. The dividend
+# shifts out of the result's words as the quotient shifts in.
 .Ludivmod32:
 	push %si
 	push %di
-	mov %dx, %si
-	mov __msp_r15, %di
+	mov ARGUMENT_WORD_3, %si
+	mov ARGUMENT_WORD_4, %di
 	test %di, %di
 	jnz .Lslow
-	mov %cx, %ax
+	mov ARGUMENT_WORD_2, %ax
 	xor %dx, %dx
 	div %si
-	mov %ax, %cx
-	mov %bx, %ax
+	mov %ax, RESULT_HIGH_WORD
+	mov ARGUMENT_WORD_1, %ax
 	div %si
-	mov %ax, %bx
+	mov %ax, RESULT_WORD
 	mov %dx, %ax
 	xor %dx, %dx
 	jmp .Ldone
@@ -159,8 +164,8 @@ __mspabi_remi:
 	xor %ax, %ax
 	xor %dx, %dx
 	mov $32, %bp
-1:	shl $1, %bx
-	rcl $1, %cx
+1:	shl $1, RESULT_WORD
+	rcl $1, RESULT_HIGH_WORD
 	rcl $1, %ax
 	rcl $1, %dx
 	jc 2f
@@ -171,7 +176,7 @@ __mspabi_remi:
 	jb 3f
 2:	sub %si, %ax
 	sbb %di, %dx
-	inc %bx
+	inc RESULT_WORD
 3:	dec %bp
 	jnz 1b
 .Ldone:
@@ -184,27 +189,27 @@ __mspabi_divul:
 	jmp .Ludivmod32
 __mspabi_remul:
 	call .Ludivmod32
-	mov %ax, %bx
-	mov %dx, %cx
+	mov %ax, RESULT_WORD
+	mov %dx, RESULT_HIGH_WORD
 	ret
 
 	.section .text.__mspabi_divli, "ax", @progbits
 # Both operands made positive; AX's bit 15 the quotient's sign, BP's the
 # dividend's.
 .Labs32:
-	mov %cx, %bp
-	mov %cx, %ax
-	xor __msp_r15, %ax
-	test %cx, %cx
+	mov ARGUMENT_WORD_2, %bp
+	mov ARGUMENT_WORD_2, %ax
+	xor ARGUMENT_WORD_4, %ax
+	test ARGUMENT_WORD_2, ARGUMENT_WORD_2
 	jns 1f
-	neg %cx
-	neg %bx
-	sbb $0, %cx
-1:	testw $0x8000, __msp_r15
+	neg ARGUMENT_WORD_2
+	neg ARGUMENT_WORD_1
+	sbb $0, ARGUMENT_WORD_2
+1:	testw $0x8000, ARGUMENT_WORD_4
 	jz 1f
-	negw __msp_r15
-	neg %dx
-	sbbw $0, __msp_r15
+	negw ARGUMENT_WORD_4
+	neg ARGUMENT_WORD_3
+	sbbw $0, ARGUMENT_WORD_4
 1:	ret
 
 	.globl __mspabi_divli, __mspabi_remli
@@ -217,130 +222,132 @@ __mspabi_remli:
 	call .Labs32
 	push %bp
 	call .Ludivmod32
-	mov %ax, %bx
-	mov %dx, %cx
+	mov %ax, RESULT_WORD
+	mov %dx, RESULT_HIGH_WORD
 .Lsign32:
 	pop %ax
 	test %ax, %ax
 	jns 1f
-	neg %cx
-	neg %bx
-	sbb $0, %cx
+	neg RESULT_HIGH_WORD
+	neg RESULT_WORD
+	sbb $0, RESULT_HIGH_WORD
 1:	ret
 
 	.section .text.__mspabi_slll, "ax", @progbits
-# BX:CX shifted by DX.
+# The first argument shifted in place, the second counted down.
 	.globl __mspabi_slll, __mspabi_srll, __mspabi_sral
 __mspabi_slll:
-	test %dx, %dx
+	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
-	shl $1, %bx
-	rcl $1, %cx
-	dec %dx
+	shl $1, ARGUMENT_WORD_1
+	rcl $1, ARGUMENT_WORD_2
+	dec ARGUMENT_WORD_3
 	jmp __mspabi_slll
 1:	ret
 	.section .text.__mspabi_srll, "ax", @progbits
 __mspabi_srll:
-	test %dx, %dx
+	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
-	shr $1, %cx
-	rcr $1, %bx
-	dec %dx
+	shr $1, ARGUMENT_WORD_2
+	rcr $1, ARGUMENT_WORD_1
+	dec ARGUMENT_WORD_3
 	jmp __mspabi_srll
 1:	ret
 	.section .text.__mspabi_sral, "ax", @progbits
 __mspabi_sral:
-	test %dx, %dx
+	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
-	sar $1, %cx
-	rcr $1, %bx
-	dec %dx
+	sar $1, ARGUMENT_WORD_2
+	rcr $1, ARGUMENT_WORD_1
+	dec ARGUMENT_WORD_3
 	jmp __mspabi_sral
 1:	ret
 
 	.section .text.strlen, "ax", @progbits
 	.globl strlen
 strlen:
-	mov %bx, %ax
-1:	cmpb $0, (%bx)
+	mov ARGUMENT_WORD_1, %ax
+1:	cmpb $0, (ARGUMENT_WORD_1)
 	je 1f
-	inc %bx
+	inc ARGUMENT_WORD_1
 	jmp 1b
-1:	sub %ax, %bx
+1:	sub %ax, ARGUMENT_WORD_1
 	ret
 
 	.section .text.memcpy, "ax", @progbits
-# memcpy, memmove (BX to, CX from, DX bytes), memset (BX to, CL value, DX
-# bytes): BX comes back. Byte loops: no string instruction, so ES is free.
+# memcpy, memmove (to, from, bytes), memset (to, a value in the second
+# argument's low byte, CL, bytes): the first argument comes back. Byte
+# loops: no string instruction, so ES is free.
 	.globl memcpy, memmove, memset, memcmp
 memcpy:
 	push %si
-	push %bx
-	mov %cx, %si
-1:	test %dx, %dx
+	push ARGUMENT_WORD_1
+	mov ARGUMENT_WORD_2, %si
+1:	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
 	mov (%si), %al
-	mov %al, (%bx)
+	mov %al, (ARGUMENT_WORD_1)
 	inc %si
-	inc %bx
-	dec %dx
+	inc ARGUMENT_WORD_1
+	dec ARGUMENT_WORD_3
 	jmp 1b
-1:	pop %bx
+1:	pop RESULT_WORD
 	pop %si
 	ret
 memmove:
-	cmp %cx, %bx
+	cmp ARGUMENT_WORD_2, ARGUMENT_WORD_1
 	jbe memcpy
 	push %si
-	push %bx
-	mov %cx, %si
-	add %dx, %si
-	add %dx, %bx
-1:	test %dx, %dx
+	push ARGUMENT_WORD_1
+	mov ARGUMENT_WORD_2, %si
+	add ARGUMENT_WORD_3, %si
+	add ARGUMENT_WORD_3, ARGUMENT_WORD_1
+1:	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
 	dec %si
-	dec %bx
+	dec ARGUMENT_WORD_1
 	mov (%si), %al
-	mov %al, (%bx)
-	dec %dx
+	mov %al, (ARGUMENT_WORD_1)
+	dec ARGUMENT_WORD_3
 	jmp 1b
-1:	pop %bx
+1:	pop RESULT_WORD
 	pop %si
 	ret
 	.section .text.memset, "ax", @progbits
 memset:
-	push %bx
-1:	test %dx, %dx
+	push ARGUMENT_WORD_1
+1:	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 1f
-	mov %cl, (%bx)
-	inc %bx
-	dec %dx
+	mov %cl, (ARGUMENT_WORD_1)
+	inc ARGUMENT_WORD_1
+	dec ARGUMENT_WORD_3
 	jmp 1b
-1:	pop %bx
+1:	pop RESULT_WORD
 	ret
 	.section .text.memcmp, "ax", @progbits
-# BX and CX compared over DX bytes: BX the difference of the first bytes
-# that differ, as unsigned chars.
+# The first two arguments compared over the third's bytes: the result the
+# difference of the first bytes that differ, as unsigned chars, made in its
+# bytes BL and BH.
 memcmp:
 	push %si
-	mov %cx, %si
-1:	test %dx, %dx
+	mov ARGUMENT_WORD_2, %si
+1:	test ARGUMENT_WORD_3, ARGUMENT_WORD_3
 	jz 2f
-	mov (%bx), %al
+	mov (ARGUMENT_WORD_1), %al
 	mov (%si), %ah
 	cmp %ah, %al
 	jne 1f
-	inc %bx
+	inc ARGUMENT_WORD_1
 	inc %si
-	dec %dx
+	dec ARGUMENT_WORD_3
 	jmp 1b
 1:	mov %al, %bl
 	mov $0, %bh
 	mov %ah, %al
 	mov $0, %ah
-	sub %ax, %bx
+	sub %ax, RESULT_WORD
 	pop %si
 	ret
-2:	xor %bx, %bx
+2:	xor RESULT_WORD, RESULT_WORD
 	pop %si
 	ret
