@@ -30,6 +30,18 @@ unset(TAVRIN_DOS_OPT CACHE)
 find_program(TAVRIN_DOS_LLVM_LINK llvm-link PATHS ${dos_llvm_tools} NO_DEFAULT_PATH)
 find_program(TAVRIN_DOS_OPT opt PATHS ${dos_llvm_tools} NO_DEFAULT_PATH)
 find_package(Python3 COMPONENTS Interpreter)
+# The translator's interpreter as it names itself, not a launcher on the
+# PATH in front of it, such as pyenv's shims, which cost a tenth of a
+# second at each of the translator's runs: its tests make hundreds.
+set(TAVRIN_DOS_PYTHON ${Python3_EXECUTABLE})
+if(Python3_FOUND)
+  execute_process(COMMAND ${Python3_EXECUTABLE} -c "import sys; print(sys.executable)"
+                  OUTPUT_VARIABLE interpreter OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  if(NOT failed AND EXISTS "${interpreter}")
+    set(TAVRIN_DOS_PYTHON ${interpreter})
+  endif()
+endif()
 find_program(TAVRIN_GNU_AS as)
 find_program(TAVRIN_GNU_LD ld)
 find_program(TAVRIN_OBJCOPY objcopy)

@@ -18,7 +18,7 @@ set(dos_linker_script ${PROJECT_SOURCE_DIR}/platform/dos/tavrin.ld)
 set(TAVRIN_DOS_COMPILE ${TAVRIN_DOS_CLANG} ${TAVRIN_DOS_CXX_FLAGS} ${TAVRIN_DOS_INCLUDES})
 set(TAVRIN_DOS_PREPROCESS ${TAVRIN_DOS_CLANG} -E -P -x assembler-with-cpp -nostdinc
     -I${PROJECT_SOURCE_DIR})
-set(TAVRIN_DOS_TRANSLATE ${Python3_EXECUTABLE} ${TAVRIN_TRANSLATOR})
+set(TAVRIN_DOS_TRANSLATE ${TAVRIN_DOS_PYTHON} ${TAVRIN_TRANSLATOR})
 set(TAVRIN_DOS_ASSEMBLE ${TAVRIN_GNU_AS} --32)
 set(TAVRIN_DOS_LINK ${TAVRIN_GNU_LD} -m elf_i386 --no-warn-rwx-segments --gc-sections
     -T ${dos_linker_script})
