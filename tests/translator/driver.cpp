@@ -5,31 +5,16 @@
 
 #include "tests/translator/table.h"
 
-extern "C" void TableWrite(const char* text, unsigned length);
 extern "C" void TableMain();
 
 namespace {
 
-char buffer[256];
-unsigned used = 0;
-
-void Flush() {
-  TableWrite(buffer, used);
-  used = 0;
-}
-
-void Put(char c) {
-  if (used == sizeof buffer) Flush();
-  buffer[used++] = c;
-}
+using lines::Flush;
+using lines::Hex;
+using lines::Put;
 
 void Put(std::string_view text) {
   for (char c : text) Put(c);
-}
-
-void Hex(u32 value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-    Put("0123456789abcdef"[(value >> shift) & 15]);
 }
 
 // Each value as wide as its type, which the host and the 8086 share.

@@ -6,12 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-using s8 = std::int8_t;
-using u8 = std::uint8_t;
-using s16 = std::int16_t;
-using u16 = std::uint16_t;
-using s32 = std::int32_t;
-using u32 = std::uint32_t;
+#include "tests/translator/lines.h"
 
 #define TABLE_ARITHMETIC(T)             \
   T Add_##T(T a, T b);                  \

@@ -5,24 +5,14 @@ u16 churn_words[8] = {3, 1, 4, 1, 5, 9, 2, 6};
 
 namespace {
 
-char buffer[256];
-unsigned used = 0;
+using lines::Flush;
+using lines::Put;
+
 u16 check = 0;
-
-void Flush() {
-  TableWrite(buffer, used);
-  used = 0;
-}
-
-void Put(char c) {
-  if (used == sizeof buffer) Flush();
-  buffer[used++] = c;
-}
 
 void Hex(u32 value, int digits) {
   Put(' ');
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-    Put("0123456789abcdef"[(value >> shift) & 15]);
+  lines::Hex(value, digits);
 }
 
 void Mix(u16 value) {

@@ -6,12 +6,7 @@
 
 #include <cstdint>
 
-using s8 = std::int8_t;
-using u8 = std::uint8_t;
-using s16 = std::int16_t;
-using u16 = std::uint16_t;
-using s32 = std::int32_t;
-using u32 = std::uint32_t;
+#include "tests/translator/lines.h"
 
 // One name a type, never an overload: a literal's type differs between the
 // host and the MSP430, and would pick a different overload on each.
@@ -61,9 +56,6 @@ void EndU32(u32 value);
 
 // The last line, "end", and what is still buffered.
 void Finish();
-
-// Standard output: the host's and the DOS program's own.
-void TableWrite(const char* text, unsigned length);
 }
 
 #endif  // TESTS_TRANSLATOR_DIFFERENTIAL_SUPPORT_H_
