@@ -46,6 +46,9 @@ class Row:
         self.where = f"{ROWS_FILE}:{line_number}"
         fields = [field.strip() for field in self.line.split("|")]
         self.text = fields[0]
+        # A few instructions that the translator takes as one run (a run of
+        # shifts, the sign fill) stand in one row, parted by " ; ".
+        self.steps = [step.strip() for step in self.text.split(" ; ")]
         self.inputs = dict(item.split("=") for item in " ".join(fields[1:2]).split())
         self.setup = None
         self.reads_sr = False
@@ -56,7 +59,7 @@ class Row:
                 self.reads_sr = True
             else:
                 raise ValueError(f"{self.where}: unknown field {field!r}")
-        mnemonic, operands = msp430.split(msp430.core_form(self.text))
+        mnemonic, operands = msp430.split(msp430.core_form(self.steps[-1]))
         name = mnemonic.split(".")[0]
         if name in msp430.CONDITIONS or name == "jmp" or operands[-1:] == ["r0"]:
             self.kind = "jump"
@@ -67,7 +70,7 @@ class Row:
 
     def places(self):
         places = [0]
-        if self.kind == "state" and (msp430.sets_flags(self.text) or self.setup):
+        if self.kind == "state" and (msp430.sets_flags(self.steps[-1]) or self.setup):
             places += list(READERS)
         if self.reads_sr:
             places.append(SR_PLACE)
@@ -108,7 +111,10 @@ class Row:
         if self.setup and m.execute(self.setup) is not None:
             raise ValueError(f"{self.where}: the flags' instruction jumps")
         b = self.block(place)
-        return m, m.execute(self.bind(self.text, place), symbols.get(f"sem_back_{b}"))
+        for step in self.steps[:-1]:
+            if m.execute(self.bind(step, place)) is not None:
+                raise ValueError(f"{self.where}: only a row's last instruction may jump")
+        return m, m.execute(self.bind(self.steps[-1], place), symbols.get(f"sem_back_{b}"))
 
     # The code ------------------------------------------------------------
     def code(self, places):
@@ -124,7 +130,8 @@ class Row:
             add("\tcall\t#sem_load")
             if self.setup:
                 add("\t" + self.setup, "setup")
-            add("\t" + self.bind(self.text, place), "instruction")
+            for step in self.steps:
+                add("\t" + self.bind(step, place), "instruction")
             if place == 0 and self.kind == "call":
                 add(f"sem_back_{b}:")
                 add("\tcall\t#sem_save")
