@@ -52,20 +52,26 @@ function(dos_json_string text out)
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-# The steps, each a custom command from one file to the next. Each depfile
-# names the step's output, which make then rebuilds when a header changes.
+# The steps, each a custom command from one file to the next.
+
+# dos_depfile_step(source output comment tool...): the tool with its options,
+# then the source, writing output and a depfile (-MD) that names the output,
+# which make then rebuilds when a header changes.
+function(dos_depfile_step source output comment)
+  get_filename_component(folder ${output} DIRECTORY)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${ARGN} ${source} -o ${output} -MD -MF ${output}.d -MT ${output}
+    DEPENDS ${source}
+    DEPFILE ${output}.d
+    COMMENT "${comment}" VERBATIM)
+endfunction()
 
 # C++ to LLVM bitcode, for the program's one code generation.
 function(dos_compile_bitcode source bitcode)
-  get_filename_component(folder ${bitcode} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${bitcode}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_COMPILE} -emit-llvm -c ${source} -o ${bitcode} -MD -MF ${bitcode}.d
-            -MT ${bitcode}
-    DEPENDS ${source}
-    DEPFILE ${bitcode}.d
-    COMMENT "Compiling ${source} for the MSP430" VERBATIM)
+  dos_depfile_step(${source} ${bitcode} "Compiling ${source} for the MSP430"
+                   ${TAVRIN_DOS_COMPILE} -emit-llvm -c)
 endfunction()
 
 # The program's bitcode to one MSP430 assembly file (DosWholeProgram.cmake),
@@ -93,15 +99,8 @@ function(dos_compile source assembly)
   if(arg_LEVEL)
     set(level -${arg_LEVEL})
   endif()
-  get_filename_component(folder ${assembly} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${assembly}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_COMPILE} ${level} -S ${source} -o ${assembly} -MD -MF ${assembly}.d
-            -MT ${assembly}
-    DEPENDS ${source}
-    DEPFILE ${assembly}.d
-    COMMENT "Compiling ${source} for the MSP430" VERBATIM)
+  dos_depfile_step(${source} ${assembly} "Compiling ${source} for the MSP430"
+                   ${TAVRIN_DOS_COMPILE} ${level} -S)
 endfunction()
 
 # MSP430 assembly to 8086 assembly, and the list of the instruction forms it
@@ -117,15 +116,7 @@ endfunction()
 # Hand-written assembly through the preprocessor, for the numbers it shares
 # with the C++ (dos_numbers.h) and the macros of program.inc.
 function(dos_preprocess source assembly)
-  get_filename_component(folder ${assembly} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${assembly}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${TAVRIN_DOS_PREPROCESS} ${source} -o ${assembly} -MD -MF ${assembly}.d
-            -MT ${assembly}
-    DEPENDS ${source}
-    DEPFILE ${assembly}.d
-    COMMENT "Preprocessing ${source}" VERBATIM)
+  dos_depfile_step(${source} ${assembly} "Preprocessing ${source}" ${TAVRIN_DOS_PREPROCESS})
 endfunction()
 
 # GNU as, which refuses whatever the 8086 lacks.
